@@ -3,10 +3,13 @@
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/number_format.h"
+#include "platform/process_launcher.h"
 #include "platform/program_info.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/user_interface.h"
+
+#include <string>
 
 namespace zrk::platform {
 
@@ -19,6 +22,11 @@ struct Platform {
     SettingsStore& store;
     ProgramInfo info;
     NumberFormat numbers;
+    // The user's language setting, as a locale name ("en-US", "es-ES_tradnl",
+    // "fr_FR.UTF-8"); it chooses the set of texts. Empty: the neutral set.
+    std::string userLanguage = {};
+    // Starts the help viewer.
+    ProcessLauncher& processes = ProcessLauncher::none();
 };
 
 }  // namespace zrk::platform
