@@ -1,6 +1,8 @@
 #include "sim/faults.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
 #include <sstream>
 
 namespace zrk::sim {
@@ -16,7 +18,8 @@ std::string_view trim(std::string_view text) {
 
 const char* const kSyntax =
     "expected none, no-answer, answer-from=N, short, garbage, extra=N, delay=MS, "
-    "drop-every=K, disconnect-after=N, stuck=ADDR, stall=N:MS, garbage-every=K or free-form";
+    "drop-every=K, disconnect-after=N, stuck=ADDR, stall=N:MS, garbage-every=K, free-form, silent=K, "
+    "flip=K[:BIT], duplicate=K[:MS], noise=K[:N], previous=K, lose-byte=K, dead-from=K or segment-stuck=T:OFFSET";
 
 int parseCount(std::string_view name, std::string_view value, int minimum) {
     int result = 0;
@@ -26,6 +29,14 @@ int parseCount(std::string_view name, std::string_view value, int minimum) {
                              "' is not a whole number of at least " + std::to_string(minimum));
     }
     return result;
+}
+
+// "K" or "K:N": a frame number and, when given, a second number.
+std::pair<int, std::optional<int>> frameAndNumber(std::string_view name, std::string_view value, int minimum) {
+    const auto colon = value.find(':');
+    const int frame = parseCount(name, trim(value.substr(0, colon)), 1);
+    if (colon == std::string_view::npos) return {frame, std::nullopt};
+    return {frame, parseCount(name, trim(value.substr(colon + 1)), minimum)};
 }
 
 void applyOne(Faults& faults, std::string_view faultText) {
@@ -87,6 +98,46 @@ void applyOne(Faults& faults, std::string_view faultText) {
     } else if (name == "free-form") {
         requireValue(false);
         faults.freeForm = true;
+    } else if (name == "silent") {
+        requireValue(true);
+        faults.silentFrame = parseCount(name, value, 1);
+    } else if (name == "flip") {
+        requireValue(true);
+        const auto [frame, bit] = frameAndNumber(name, value, 0);
+        if (bit && *bit > 63) throw FaultSpecError("fault flip: bit " + std::to_string(*bit) + " is past the reply (0 to 63)");
+        faults.flipFrame = frame;
+        faults.flipBit = bit.value_or(50);
+    } else if (name == "duplicate") {
+        requireValue(true);
+        const auto [frame, ms] = frameAndNumber(name, value, 0);
+        faults.duplicateFrame = frame;
+        faults.duplicateAfterSeconds = ms.value_or(40) / 1000.0;
+    } else if (name == "noise") {
+        requireValue(true);
+        const auto [frame, count] = frameAndNumber(name, value, 1);
+        faults.noiseFrame = frame;
+        faults.noiseBytes = count.value_or(3);
+    } else if (name == "previous") {
+        requireValue(true);
+        faults.previousFrame = parseCount(name, value, 1);
+    } else if (name == "lose-byte") {
+        requireValue(true);
+        faults.lostByteFrame = parseCount(name, value, 1);
+    } else if (name == "dead-from") {
+        requireValue(true);
+        faults.deadFromFrame = parseCount(name, value, 1);
+    } else if (name == "segment-stuck") {
+        requireValue(true);
+        const auto colon = value.find(':');
+        if (colon == std::string_view::npos)
+            throw FaultSpecError("fault segment-stuck needs a table and an offset (segment-stuck=T:OFFSET), not '" +
+                                 std::string(value) + "'");
+        const int table = parseCount(name, trim(value.substr(0, colon)), 1);
+        const int offset = parseCount(name, trim(value.substr(colon + 1)), 0);
+        if (table > 4 || offset > 255)
+            throw FaultSpecError("fault segment-stuck: '" + std::string(value) +
+                                 "' is no segment cell (table 1 to 4, offset 0 to 255)");
+        faults.stuckSegments.push_back({table, offset});
     } else {
         throw FaultSpecError("unknown fault '" + std::string(faultText) + "': " + kSyntax);
     }
@@ -97,7 +148,8 @@ void applyOne(Faults& faults, std::string_view faultText) {
 bool Faults::any() const {
     return noAnswer || answerFromAttempt > 1 || shortReply || garbage || extraBytes > 0 || extraDelaySeconds > 0 ||
            dropEvery > 0 || disconnectAfter.has_value() || !stuckAddresses.empty() || stallFrame > 0 ||
-           garbageEvery > 0 || freeForm;
+           garbageEvery > 0 || freeForm || silentFrame > 0 || flipFrame > 0 || duplicateFrame > 0 || noiseFrame > 0 ||
+           previousFrame > 0 || lostByteFrame > 0 || deadFromFrame > 0 || !stuckSegments.empty();
 }
 
 std::string Faults::describe() const {
@@ -120,6 +172,16 @@ std::string Faults::describe() const {
         item("stall=" + std::to_string(stallFrame) + ":" + std::to_string(static_cast<int>(stallSeconds * 1000 + 0.5)));
     if (garbageEvery > 0) item("garbage-every=" + std::to_string(garbageEvery));
     if (freeForm) item("free-form");
+    const auto n = [](int value) { return std::to_string(value); };
+    const auto ms = [](double seconds) { return std::to_string(static_cast<int>(seconds * 1000 + 0.5)); };
+    if (silentFrame > 0) item("silent=" + n(silentFrame));
+    if (flipFrame > 0) item("flip=" + n(flipFrame) + ":" + n(flipBit));
+    if (duplicateFrame > 0) item("duplicate=" + n(duplicateFrame) + ":" + ms(duplicateAfterSeconds));
+    if (noiseFrame > 0) item("noise=" + n(noiseFrame) + ":" + n(noiseBytes));
+    if (previousFrame > 0) item("previous=" + n(previousFrame));
+    if (lostByteFrame > 0) item("lose-byte=" + n(lostByteFrame));
+    if (deadFromFrame > 0) item("dead-from=" + n(deadFromFrame));
+    for (const auto& cell : stuckSegments) item("segment-stuck=" + n(cell.table) + ":" + n(cell.offset));
     if (!any()) item("none");
     return out.str();
 }
