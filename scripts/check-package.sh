@@ -15,7 +15,7 @@ for expected in /usr/bin/zrk /usr/bin/zrkctl /usr/bin/zrk-sim \
                 /usr/share/zrk/scenarios/old-unit.zrksim \
                 /usr/share/applications/zrk.desktop /usr/share/icons/hicolor/scalable/apps/zrk.svg \
                 /usr/share/man/man1/zrk.1.gz /usr/share/man/man1/zrkctl.1.gz /usr/share/man/man1/zrk-sim.1.gz \
-                /usr/share/bash-completion/completions/zrkctl; do
+                /usr/share/bash-completion/completions/zrkctl /usr/share/doc/zrk/copyright; do
   grep -qx "$expected" <<<"$listing" || { echo "package: $expected is missing"; status=1; }
 done
 # Nothing of the build or the tests comes along.
@@ -24,12 +24,15 @@ unexpected=$(grep -v '/$' <<<"$listing" | grep -vE '^/usr/(bin/zrk(ctl|-sim)?|sh
 
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || { echo "package: Depends lacks the Qt libraries: $depends"; status=1; }
+grep -q 'libqt6charts6' <<<"$depends" || { echo "package: Depends lacks Qt Charts: $depends"; status=1; }
 grep -q 'qt6-translations-l10n' <<<"$depends" || { echo "package: Depends lacks Qt's translations: $depends"; status=1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 desktop-file-validate "$work/usr/share/applications/zrk.desktop" || status=1
+grep -q '^License: GPL-3.0-or-later' "$work/usr/share/doc/zrk/copyright" ||
+  { echo "package: the copyright file does not name the licence"; status=1; }
 for page in zrk zrkctl zrk-sim; do
   zcat "$work/usr/share/man/man1/$page.1.gz" | grep -q '^\.SH' || { echo "package: $page.1 is no manual page"; status=1; }
 done

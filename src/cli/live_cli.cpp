@@ -1,14 +1,19 @@
 // zrkctl status and io: the interrogation and the instantaneous values.
 #include "cli/live_cli.h"
 
+#include <cmath>
+#include <fstream>
 #include <optional>
 
 #include "app/program.h"
 #include "cli/json.h"
+#include "files/write_record.h"
+#include "history/history_csv.h"
 #include "link/protocol.h"
 #include "ops/device_operation.h"
 #include "ops/instant_values.h"
 #include "ops/status_interrogation.h"
+#include "ops/value_recording.h"
 
 namespace zrk::cli {
 namespace {
@@ -70,15 +75,145 @@ int useUnitsChangerType(CommandContext& c) {
     return kOk;
 }
 
+// A day at one poll a second is what the history keeps; a week is plenty
+// for a CSV written as it goes.
+constexpr int kLongestWatch = 7 * 24 * 60 * 60;
+
+struct WatchOptions {
+    int seconds = 0;
+    std::optional<std::string> csv;  // "-": standard output
+    bool io = false;
+};
+
+// 1 to kLongestWatch, else 0.
+int wholeSeconds(const std::string& text) {
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    const int seconds = std::stoi(text);
+    return seconds <= kLongestWatch ? seconds : 0;
+}
+
+std::string sampleLine(const history::ValueHistory& history, const history::Sample& sample,
+                       const history::ColumnNames& keys, bool json) {
+    std::string fields;
+    for (int column = 0; column < history::kColumns; ++column) {
+        if (!sample.wasAsked(column)) continue;
+        const auto value = sample.value(column);
+        const bool measured = history::columnAt(column).kind == history::Kind::Measured;
+        char number[32] = "";
+        if (value) std::snprintf(number, sizeof number, "%.*f", measured ? 2 : 0, *value);
+        const std::string& key = keys[static_cast<std::size_t>(column)];
+        if (json)
+            fields += (fields.empty() ? "" : ", ") + jsonString(key) + ": " + (value ? number : "null");
+        else
+            fields += " " + key + "=" + (value ? number : "--");
+    }
+    const std::string time =
+        files::isoLocalTime(static_cast<std::time_t>(std::floor(history.wallTime(sample.seconds))));
+    if (json) return "{\"time\": " + jsonString(time) + ", \"values\": {" + fields + "}}\n";
+    return time + fields + "\n";
+}
+
+// The code names scripts use: the field or lamp picture, "input1", "output11".
+history::ColumnNames columnKeys(const form::FrmMain& frm) {
+    history::ColumnNames keys;
+    keys[history::kSpeedColumn] = frm.TVelocidadActual.name();
+    keys[history::kCurrentColumn] = frm.TCorrienteActual.name();
+    keys[history::kLedCurrentColumn] = frm.txtCorrienteLeds.name();
+    for (int column = 0; column < history::kColumns; ++column) {
+        const auto [kind, index] = history::columnAt(column);
+        auto& key = keys[static_cast<std::size_t>(column)];
+        if (kind == history::Kind::Lamp) key = frm.lampRows()[static_cast<std::size_t>(index)].lit->name();
+        if (kind == history::Kind::Input) key = "input" + std::to_string(index + 1);
+        if (kind == history::Kind::Output) key = "output" + std::to_string(index + 1);
+    }
+    return keys;
+}
+
+// Polls once a second for the given time: each poll one line on standard
+// output and one row of the CSV, written as it comes so that an interrupted
+// watch keeps what it saw. A poll without an answer is an empty cell and the
+// watch goes on; exit 1 at the end when any poll missed something, 3 when
+// the port failed.
+int watchStatus(CommandContext& c, const WatchOptions& watch, const ops::StatusChoice& choice, bool changerGiven) {
+    auto& state = c.program.state;
+    std::ofstream file;
+    std::ostream* csv = nullptr;
+    if (watch.csv && *watch.csv == "-") {
+        csv = &c.out;
+    } else if (watch.csv) {
+        file.open(*watch.csv, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            c.err << "zrkctl: status: " << texts::fill(state.CargarTexto(texts::id::kCsvCannotWrite), {*watch.csv})
+                  << "\n";
+            return kPortError;
+        }
+        csv = &file;
+    }
+    // The file first: a name that cannot be written stops it before the unit is asked anything.
+    if (choice.lamps && !changerGiven)
+        if (const int code = useUnitsChangerType(c); code != kOk) return code;
+    ops::setTickBoxes(state.frm, choice);
+    const auto keys = columnKeys(state.frm);
+    if (csv) *csv << history::csvHeader(ops::columnNames(state)) << std::flush;
+
+    auto& clock = state.platform.clock;
+    const double start = clock.now();
+    int missed = 0, portFailures = 0;
+    for (int poll = 0; poll < watch.seconds; ++poll) {
+        const double due = start + poll;
+        while (clock.now() < due) state.platform.events.waitUntil(due);
+        history::Sample sample = ops::askedByInterrogation(state, clock.now());
+        const auto status = ops::CInterrogar_Click(state);
+        ops::addStatus(state, status.payload, sample);
+        bool complete = status == ops::End::Done;
+        portFailures += status == ops::End::PortError ? 1 : 0;
+        if (watch.io) {
+            const auto io = ops::btnVerValoresInstantaneos_Click(state);
+            ops::addInstantValues(state, io.done(), sample);
+            for (int column = 0; column < history::kColumns; ++column)
+                complete = complete && !(sample.wasAsked(column) && !sample.value(column));
+            if (io == ops::End::PortError) ++portFailures;
+            if (!io.done() && io != ops::End::PortError) c.err << "zrkctl: " << io.message << "\n";
+        }
+        missed += complete ? 0 : 1;
+        state.history.add(sample);
+        if (csv) *csv << history::csvRow(state.history, sample, start) << std::flush;
+        if (csv != &c.out) c.out << sampleLine(state.history, sample, keys, c.json) << std::flush;
+    }
+    if (csv == &file && !file) {
+        c.err << "zrkctl: status: " << texts::fill(state.CargarTexto(texts::id::kCsvCannotWrite), {*watch.csv}) << "\n";
+        return kPortError;
+    }
+    if (portFailures > 0) return kPortError;
+    if (missed == 0) return kOk;
+    c.err << "zrkctl: status: "
+          << texts::fill(state.CargarTexto(texts::id::kWatchPollsMissed),
+                         {std::to_string(missed), std::to_string(watch.seconds)})
+          << "\n";
+    return kNoAnswer;
+}
+
 }  // namespace
 
 int statusCommand(CommandContext& c, const std::vector<std::string>& args) {
     ops::StatusChoice choice;
     bool any = false;
     bool changerGiven = false;
+    WatchOptions watch;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--lamps") {
+        if (a == "--watch") {
+            const std::string seconds = ++i < args.size() ? args[i] : std::string();
+            watch.seconds = wholeSeconds(seconds);
+            if (watch.seconds <= 0)
+                return usageError(c,
+                                  "status: --watch needs a number of seconds, 1 to " + std::to_string(kLongestWatch));
+        } else if (a == "--csv") {
+            if (++i >= args.size() || args[i].empty()) return usageError(c, "status: --csv needs a file name");
+            watch.csv = args[i];
+        } else if (a == "--io") {
+            watch.io = true;
+        } else if (a == "--lamps") {
             choice.lamps = any = true;
         } else if (a == "--current") {
             choice.current = any = true;
@@ -98,7 +233,10 @@ int statusCommand(CommandContext& c, const std::vector<std::string>& args) {
             return usageError(c, "status: unknown option '" + a + "'");
         }
     }
+    if (watch.seconds == 0 && (watch.io || watch.csv))
+        return usageError(c, "status: --io and --csv go with --watch SECONDS");
     if (!any) choice = {true, true, true, true};
+    if (watch.seconds > 0) return watchStatus(c, watch, choice, changerGiven);
     if (choice.lamps && !changerGiven)
         if (const int code = useUnitsChangerType(c); code != kOk) return code;
     ops::setTickBoxes(c.program.state.frm, choice);
@@ -152,7 +290,12 @@ void addLiveCommands(std::vector<CommandSpec>& commands) {
                         "status [--lamps] [--current] [--speed] [--led-current] [--changer N]\n"
                         "                 read the status lamps and measured values (all without options);\n"
                         "                 N is the changer-type entry the lamps are read for (default: the\n"
-                        "                 type the unit keeps at address 27, read first)",
+                        "                 type the unit keeps at address 27, read first)\n"
+                        "  status --watch SECONDS [--io] [--csv FILE] [the options above]\n"
+                        "                 poll once a second for SECONDS seconds, one line per poll (--json:\n"
+                        "                 one object per line); --io adds the inputs and outputs; --csv\n"
+                        "                 writes every poll as a row as it comes (- for standard output);\n"
+                        "                 an unanswered value is an empty cell, never a zero",
                         statusCommand});
     commands.push_back({"io", "io             read the states of the 8 inputs and 11 outputs", ioCommand});
 }

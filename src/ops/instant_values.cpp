@@ -3,6 +3,7 @@
 #include "link/protocol.h"
 #include "ops/device_operation.h"
 #include "ops/operation_guards.h"
+#include "ops/value_recording.h"
 #include "state/state.h"
 
 namespace zrk::ops {
@@ -125,7 +126,7 @@ void tmrSpoolValoresInstantaneos_Timer(state::State& state) {
     if (state.guard.busy()) return;
     auto& timer = state.frm.tmrSpoolValoresInstantaneos;
     timer.setEnabled(false);
-    btnVerValoresInstantaneos_Click(state);
+    pollInstantValues(state);
     // The operator may have switched the refresh off while it ran.
     if (state.frm.btnSpoolValorInstantaneo.Caption() == kAutoRefreshOn) timer.setEnabled(true);
 }

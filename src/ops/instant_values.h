@@ -37,7 +37,8 @@ void VerValoresInstantaneos(state::State& state);
 ops::Outcome<> btnVerValoresInstantaneos_Click(state::State& state);
 void btnSpoolValorInstantaneo_Click(state::State& state);
 // Off during its refresh, so the next tick comes a period after its end;
-// skipped while another device operation runs.
+// skipped while another device operation runs. Each poll is kept in the
+// history of live values.
 void tmrSpoolValoresInstantaneos_Timer(state::State& state);
 
 }  // namespace zrk::ops

@@ -7,6 +7,7 @@
 #include "link/protocol.h"
 #include "ops/device_operation.h"
 #include "ops/operation_guards.h"
+#include "ops/value_recording.h"
 #include "params/numbers.h"
 #include "params/visibility.h"
 #include "state/state.h"
@@ -69,7 +70,9 @@ void readValue(state::State& state, const MeasuredValue& value, StatusReading& r
     field.setText(answered
                       ? measuredValueText(link::replyByte(high), link::replyByte(low), state.platform.numbers.decimal)
                       : kNoValue);
-    reading.values.push_back({field.name(), field.Text()});
+    std::optional<double> number;
+    if (answered) number = (link::replyByte(high) * 256 + link::replyByte(low)) / 100.0;
+    reading.values.push_back({field.name(), field.Text(), number});
 }
 
 }  // namespace
@@ -197,7 +200,7 @@ void TimerEstado_Timer(state::State& state) {
     auto& frm = state.frm;
     frm.LedTimerON.setVisible(true);
     frm.LedTimerOff.setVisible(false);
-    CInterrogar_Click(state);
+    pollStatus(state);
     frm.LedTimerON.setVisible(false);
     frm.LedTimerOff.setVisible(true);
 }

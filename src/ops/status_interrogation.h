@@ -59,6 +59,7 @@ struct StatusReading {
     struct Value {
         std::string field;  // TCorrienteActual, TVelocidadActual or txtCorrienteLeds
         std::string text;
+        std::optional<double> number;  // nothing when it was not answered
     };
     std::vector<Lamp> lamps;
     std::vector<Value> values;
@@ -84,6 +85,7 @@ std::optional<int> periodMilliseconds(const std::string& text);
 void CModoVerboso_Click(state::State& state);
 void Command1_Click(state::State& state);
 // Skipped while any device operation runs, its own previous tick included.
+// Each poll is kept in the history of live values.
 void TimerEstado_Timer(state::State& state);
 
 }  // namespace zrk::ops

@@ -1,5 +1,6 @@
 #include "state/state.h"
 
+#include <chrono>
 #include <fstream>
 
 #include "params/visibility.h"
@@ -16,6 +17,9 @@ State::State(platform::Platform& p)
              &frm.ComboCom}) {
     link.cancelled = [this] { return progress.cancelRequested(); };
     link.meaningTexts = &texts;
+    // The steady clock says how long ago a poll was, this says when.
+    const auto wallNow = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    history.setWallAtZero(wallNow - p.clock.now());
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "form/frm_main.h"
 #include "form/frm_splash.h"
 #include "form/operation_progress.h"
+#include "history/value_history.h"
 #include "link/device_link.h"
 #include "link/speed_test.h"
 #include "params/image_layout.h"
@@ -76,6 +77,9 @@ public:
     // that sets many fields refreshes them once at its end.
     int marksHeld = 0;
     params::LuxTables lux;
+    // What automatic polling saw (the window's automatic modes, zrkctl
+    // status --watch), with its time; bounded to a day at one poll a second.
+    history::ValueHistory history;
     std::string helpFile;  // set by the start-up: folder and localised file name, UTF-8
     // The loop the speed test times; tests put in one that moves a virtual clock.
     std::function<void(std::int64_t)> emptyLoop = link::runEmptyLoop;

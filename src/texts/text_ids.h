@@ -413,4 +413,19 @@ inline constexpr int kUndoOf = 3422;
 inline constexpr int kUndoTooltip = 3423;
 inline constexpr int kOutcomeUnknown = 3424;
 
+// Live values over time.
+inline constexpr int kCsvCannotWrite = 3550;
+inline constexpr int kWatchPollsMissed = 3551;
+inline constexpr int kPlotTitle = 3552;
+inline constexpr int kPlotOpen = 3553;
+inline constexpr int kPlotSpan = 3554;
+inline constexpr int kPlotEverything = 3555;
+inline constexpr int kPlotPause = 3556;
+inline constexpr int kPlotResume = 3557;
+inline constexpr int kPlotExport = 3558;
+inline constexpr int kPlotNothingYet = 3559;
+inline constexpr int kPlotLastValue = 3560;
+inline constexpr int kPlotNoAnswer = 3561;
+inline constexpr int kPlotFileType = 3562;
+
 }  // namespace zrk::texts::id

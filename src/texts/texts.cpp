@@ -753,6 +753,28 @@ constexpr Row kRows[] = {
     {id::kUndoTooltip, "Put back what the last write changed (F8)", "Devolver lo que cambió la última escritura (F8)",
      "Remettre ce que la dernière écriture a modifié (F8)"},
     {id::kOutcomeUnknown, "unknown", "desconocido", "inconnue"},
+    {id::kCsvCannotWrite, "cannot write the CSV file %1; choose a file in a folder you can write to",
+     "no se puede escribir el archivo CSV %1; elija un archivo en una carpeta en la que pueda escribir",
+     "impossible d'écrire le fichier CSV %1 ; choisissez un fichier dans un dossier où vous pouvez écrire"},
+    {id::kWatchPollsMissed, "%1 of %2 polls got no answer for part of what they asked; those cells are empty",
+     "%1 de %2 consultas no obtuvieron respuesta a parte de lo que preguntaron; esas celdas quedan vacías",
+     "%1 interrogations sur %2 n'ont pas eu de réponse pour une partie de leurs questions ; ces cellules sont vides"},
+    {id::kPlotTitle, "Values over time", "Valores en el tiempo", "Valeurs dans le temps"},
+    {id::kPlotOpen, "Values over time...", "Valores en el tiempo...", "Valeurs dans le temps..."},
+    {id::kPlotSpan, "Show the last", "Mostrar los últimos", "Afficher les dernières"},
+    {id::kPlotEverything, "everything kept", "todo lo guardado", "tout ce qui est gardé"},
+    {id::kPlotPause, "Pause", "Pausa", "Pause"},
+    {id::kPlotResume, "Resume", "Continuar", "Reprendre"},
+    {id::kPlotExport, "Export CSV...", "Exportar CSV...", "Exporter en CSV..."},
+    {id::kPlotNothingYet,
+     "Nothing polled yet: switch on the automatic mode (On) or the automatic refresh of the inputs and outputs.",
+     "Aún no se ha consultado nada: active el modo automático (On) o el refresco automático de entradas y "
+     "salidas.",
+     "Rien n'a encore été interrogé : activez le mode automatique (On) ou le rafraîchissement automatique des "
+     "entrées et sorties."},
+    {id::kPlotLastValue, "%1: %2 at %3", "%1: %2 a las %3", "%1 : %2 à %3"},
+    {id::kPlotNoAnswer, "%1: no answer at %2", "%1: sin respuesta a las %2", "%1 : pas de réponse à %2"},
+    {id::kPlotFileType, "CSV files", "Archivos CSV", "Fichiers CSV"},
 };
 
 constexpr bool sortedAndUnique() {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ctl_fixture.h"
+#include "history/value_history.h"
 #include "sim/scenario.h"
 
 namespace zrk::test {
@@ -127,8 +128,18 @@ TEST(StatusCommand, PlainTextWithoutJson) {
 
 TEST(LiveCommands, UsageErrors) {
     const std::vector<std::string> cases[] = {
-        {"status", "--volts"},        {"status", "--changer"}, {"status", "--changer", "8"},
-        {"status", "--changer", "x"}, {"io", "extra"},
+        {"status", "--volts"},
+        {"status", "--changer"},
+        {"status", "--changer", "8"},
+        {"status", "--changer", "x"},
+        {"io", "extra"},
+        {"status", "--watch"},
+        {"status", "--watch", "0"},
+        {"status", "--watch", "2x"},
+        {"status", "--watch", "999999999"},
+        {"status", "--csv", "a.csv"},
+        {"status", "--io"},
+        {"status", "--watch", "2", "--csv"},
     };
     for (const auto& args : cases) {
         Cli cli(simulatedUnit());
@@ -167,6 +178,87 @@ TEST(IoCommand, SilentUnitShowsNoStatesAndExitOne) {
     Cli cli(scriptedUnit());
     EXPECT_EQ(cli.run({"io"}, false), cli::kNoAnswer);
     EXPECT_EQ(cli.out.str(), "inputs -- -- -- -- -- -- -- --\noutputs -- -- -- -- -- -- -- -- -- -- --\n");
+}
+
+}  // namespace
+}  // namespace zrk::test
+
+namespace zrk::test {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> cellsOf(const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.emplace_back();
+    return cells;
+}
+
+TEST(StatusWatch, PollsOnceASecondIntoTheCsvAsItGoes) {
+    Cli cli(simulatedUnit());
+    cli.device().setPresentSpeed(1250);
+    cli.device().setInputsByte(0b10);
+    const std::string csv = cli.path("watch.csv");
+    const double t0 = cli.started.machine.clock.now();
+    EXPECT_EQ(cli.run({"status", "--watch", "3", "--io", "--csv", csv, "--changer", "1"}, false), cli::kOk)
+        << cli.err.str();
+    EXPECT_LT(cli.started.machine.clock.now() - t0, 3.0) << "polls at 0, 1 and 2 s, and no wait after the last";
+
+    const auto rows = linesOf(fileText(csv));
+    ASSERT_EQ(rows.size(), 4u) << "a header and three polls";
+    const auto header = cellsOf(rows[0]);
+    ASSERT_EQ(header.size(), 2u + history::kColumns);
+    EXPECT_EQ(header[0], "time");
+    EXPECT_EQ(header[1], "seconds");
+    EXPECT_NE(header[2].find("(RPM)"), std::string::npos) << header[2];
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto cells = cellsOf(rows[i]);
+        ASSERT_EQ(cells.size(), header.size()) << rows[i];
+        EXPECT_NEAR(std::stod(cells[1]), static_cast<double>(i - 1), 0.2);
+        EXPECT_EQ(cells[2 + history::kSpeedColumn], "12.50");
+        EXPECT_EQ(cells[2 + history::columnOf(history::Kind::Input, 0)], "0");
+        EXPECT_EQ(cells[2 + history::columnOf(history::Kind::Input, 1)], "1");
+    }
+    // Standard output has a line per poll with the names scripts use.
+    const auto out = linesOf(cli.out.str());
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_NE(out[0].find(" TVelocidadActual=12.50"), std::string::npos) << out[0];
+    EXPECT_NE(out[0].find(" input2=1"), std::string::npos) << out[0];
+    EXPECT_EQ(cli.started.program->state.history.size(), 3u);
+}
+
+TEST(StatusWatch, UnansweredPollsAreEmptyCellsAndExitOne) {
+    Cli cli(scriptedUnit());
+    EXPECT_EQ(cli.run({"status", "--watch", "2", "--current", "--csv", "-"}, false), cli::kNoAnswer);
+    const auto rows = linesOf(cli.out.str());
+    ASSERT_EQ(rows.size(), 3u) << cli.out.str();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto cells = cellsOf(rows[i]);
+        ASSERT_EQ(cells.size(), 2u + history::kColumns);
+        for (std::size_t c = 2; c < cells.size(); ++c) EXPECT_EQ(cells[c], "") << rows[i];
+    }
+    EXPECT_NE(cli.err.str().find("2 of 2 polls"), std::string::npos) << cli.err.str();
+}
+
+TEST(StatusWatch, JsonIsOneObjectPerPollWithNullForNoAnswer) {
+    Cli cli(scriptedUnit());
+    EXPECT_EQ(cli.run({"status", "--watch", "1", "--current"}), cli::kNoAnswer);
+    EXPECT_NE(cli.out.str().find("\"values\": {\"TCorrienteActual\": null}}\n"), std::string::npos) << cli.out.str();
+}
+
+TEST(StatusWatch, ACsvThatCannotBeWrittenStopsBeforeAnyPoll) {
+    Cli cli(simulatedUnit());
+    cli.device().clearFrameLog();
+    EXPECT_EQ(cli.run({"status", "--watch", "2", "--csv", cli.path("no/such/folder/w.csv")}), cli::kPortError);
+    EXPECT_TRUE(cli.device().frameLog().empty());
+    EXPECT_NE(cli.err.str().find("no/such/folder/w.csv"), std::string::npos) << cli.err.str();
 }
 
 }  // namespace

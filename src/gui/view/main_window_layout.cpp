@@ -17,11 +17,14 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/program.h"
 #include "gui/view/clickable_label.h"
 #include "gui/view/flex_grid_widget.h"
 #include "gui/view/main_window_metrics.h"
 #include "gui/view/main_window_view.h"
 #include "gui/view/model_text.h"
+#include "gui/view/value_plot_view.h"
+#include "texts/text_ids.h"
 
 namespace zrk::gui {
 namespace {
@@ -315,6 +318,16 @@ void MainWindowView::buildPage3() {
     right->addLayout(ident);
     right->addSpacing(px(60));
     auto* refresh = new QHBoxLayout;
+    // Not a control of the unit's window: it opens what the automatic mode kept.
+    auto* plot = new QPushButton(QString::fromStdString(program_.state.CargarTexto(texts::id::kPlotOpen)));
+    plot->setObjectName(QStringLiteral("ValuePlotButton"));
+    plot->setToolTip(QStringLiteral("Ctrl+G"));
+    connect(plot, &QPushButton::clicked, this, [this] {
+        valuePlot_->show();
+        valuePlot_->raise();
+        valuePlot_->activateWindow();
+    });
+    refresh->addWidget(plot);
     refresh->addStretch(1);
     widgetFor(frm_.CInterrogar)->setMinimumWidth(px(kActionButtonWidth));
     refresh->addWidget(widgetFor(frm_.CInterrogar));

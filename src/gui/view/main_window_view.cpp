@@ -29,6 +29,7 @@
 #include "gui/view/model_text.h"
 #include "gui/view/operation_progress_view.h"
 #include "gui/view/twips.h"
+#include "gui/view/value_plot_view.h"
 #include "ops/device_operation.h"
 
 namespace zrk::gui {
@@ -69,7 +70,8 @@ MainWindowView::MainWindowView(app::Program& program, QWidget* parent)
     clock_->start(1000);
 
     new OperationProgressView(program_.state.progress, *this, program_.state.texts);
-    new LineMonitorView(program_, *this);  // Ctrl+L
+    new LineMonitorView(program_, *this);             // Ctrl+L
+    valuePlot_ = new ValuePlotView(program_, *this);  // Ctrl+G
 
     // F8 undoes the last write, as its button does (and not while the button
     // is off). Ctrl+Z stays the fields' own undo of typing.

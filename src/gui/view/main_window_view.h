@@ -20,6 +20,8 @@ namespace zrk::gui {
 // through the model and its handlers, never straight into a widget's state.
 // The program must outlive the view. What each kind of control shows and
 // takes is its binder's (control_binders.h); the window lays them out.
+class ValuePlotView;
+
 class MainWindowView : public QMainWindow, private BinderHost {
     Q_OBJECT
 public:
@@ -115,6 +117,8 @@ private:
     std::unordered_map<const form::Control*, QTimer*> timers_;
     std::vector<QLabel*> panels_;
     QTimer* clock_ = nullptr;
+    // Live values over time; opened by its button beside Interrogar and Ctrl+G.
+    ValuePlotView* valuePlot_ = nullptr;
     int hubToken_ = 0;
     int applying_ = 0;  // above 0 while the model is being mirrored onto widgets
     bool closing_ = false;

@@ -1,0 +1,107 @@
+// The plot of live values on the offscreen platform: its button and Ctrl+G,
+// gaps as breaks in the lines, pause, and the CSV export.
+#include "gui/view/value_plot_view.h"
+
+#include <QAbstractSeries>
+#include <QChart>
+#include <QPushButton>
+#include <QtTest>
+#include <fstream>
+
+#include "gui/view/main_window_view.h"
+#include "started_program.h"
+#include "test_program.h"
+
+using namespace zrk;
+
+namespace {
+
+struct Plotted {
+    test::WindowedProgram p{"1\r\n0\r\n0\r\n\"1\"\r\n0\r\n", test::simulatedUnit()};
+    gui::MainWindowView view{p.program};
+    gui::ValuePlotView* plot = view.findChild<gui::ValuePlotView*>();
+    Plotted() {
+        p.program.Main();
+        view.show();
+    }
+    history::ValueHistory& history() { return p.program.state.history; }
+    void add(double seconds, std::optional<double> speed) {
+        history::Sample sample;
+        sample.seconds = seconds;
+        sample.set(history::kSpeedColumn, speed);
+        history().add(sample);
+    }
+};
+
+}  // namespace
+
+class ValuePlotViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theButtonAndCtrlGOpenIt() {
+        Plotted m;
+        QVERIFY(m.plot);
+        QVERIFY(!m.plot->isVisible());
+        auto* button = m.view.findChild<QPushButton*>("ValuePlotButton");
+        QVERIFY(button);
+        button->click();
+        QVERIFY(m.plot->isVisible());
+        m.plot->hide();
+        QApplication::setActiveWindow(&m.view);
+        QVERIFY(QTest::qWaitForWindowActive(&m.view));
+        QTest::keyClick(&m.view, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(m.plot->isVisible());
+        QCOMPARE(m.plot->windowTitle(), QString("Values over time"));
+    }
+
+    void aPollWithoutAnswerBreaksTheLine() {
+        Plotted m;
+        for (int t = 0; t < 5; ++t) m.add(t, 10.0 + t);
+        m.add(5, std::nullopt);
+        for (int t = 6; t < 9; ++t) m.add(t, 20.0);
+        m.plot->show();
+        m.plot->refresh();
+        QCOMPARE(m.plot->piecesOf(history::kSpeedColumn), 2);
+        // Two pieces of one value, one legend entry.
+        QCOMPARE(m.plot->valueChart()->series().size(), 2);
+        QVERIFY2(m.plot->lastValues().contains("20.00"), qPrintable(m.plot->lastValues()));
+
+        m.add(9, std::nullopt);
+        m.plot->refresh();
+        QVERIFY2(m.plot->lastValues().contains("no answer"), qPrintable(m.plot->lastValues()));
+    }
+
+    void pauseHoldsThePictureWhilePollsGoOn() {
+        Plotted m;
+        m.add(0, 1.0);
+        m.plot->show();
+        m.plot->refresh();
+        m.plot->setPaused(true);
+        m.add(1, std::nullopt);
+        m.add(2, 3.0);
+        m.plot->refresh();
+        QCOMPARE(m.plot->piecesOf(history::kSpeedColumn), 1);
+        m.plot->setPaused(false);
+        QCOMPARE(m.plot->piecesOf(history::kSpeedColumn), 2);
+    }
+
+    void exportWritesTheHistoryAsCsv() {
+        Plotted m;
+        m.add(0, 1.5);
+        m.add(1, std::nullopt);
+        const auto path = m.p.machine.folder.path() / "values.csv";
+        m.plot->exportCsv(path);
+        std::ifstream in(path);
+        std::string header, first, second;
+        std::getline(in, header);
+        std::getline(in, first);
+        std::getline(in, second);
+        QVERIFY(header.rfind("time,seconds,", 0) == 0);
+        QVERIFY2(first.find(",1.50,") != std::string::npos, first.c_str());
+        QVERIFY2(second.find(",1.000,,") != std::string::npos, second.c_str());
+    }
+};
+
+QTEST_MAIN(ValuePlotViewTest)
+#include "value_plot_view_test.moc"
