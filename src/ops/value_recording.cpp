@@ -6,8 +6,6 @@
 namespace zrk::ops {
 namespace {
 
-constexpr int kLampsOfByteA = 3;
-
 int lampColumn(const form::FrmMain& frm, const std::string& litName) {
     const auto& rows = frm.lampRows();
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -50,8 +48,7 @@ history::Sample askedByInterrogation(const state::State& state, double seconds) 
     history::Sample sample;
     sample.seconds = seconds;
     if (frm.chkEstado.Value() == 1) {
-        for (int i = 0; i < kLampsOfByteA; ++i)
-            sample.set(lampColumn(frm, byteALamps()[static_cast<std::size_t>(i)].lit), {});
+        for (const LampBit& lamp : byteALamps()) sample.set(lampColumn(frm, lamp.lit), {});
         for (const LampBit& lamp : byteBLamps(frm.ComboTipoCambiador.ListIndex()))
             sample.set(lampColumn(frm, lamp.lit), {});
     }

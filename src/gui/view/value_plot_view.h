@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 class QChart;
@@ -75,7 +76,7 @@ private:
     QElapsedTimer steady_;
     bool paused_ = false;
     double pausedAt_ = 0;             // clock seconds: newer samples wait while paused
-    std::uint64_t drawnAdded_ = ~0u;  // the history's count at the last redraw
+    std::uint64_t drawnAdded_ = std::numeric_limits<std::uint64_t>::max();  // the history's count when drawn
     qint64 lastRedrawStart_ = 0;      // milliseconds on a steady timer
     qint64 lastRedrawTook_ = 0;
     std::vector<int> pieces_;  // per column
