@@ -73,7 +73,7 @@ std::string hexColour(std::int32_t colour);
 
 // Where the diagram lies in the picture (SVG user units; y grows downwards).
 struct DiagramGeometry {
-    double centreX = 260;
+    double centreX = 300;
     double centreY = 350;
     double innerRadius = 60;  // row 1's inner edge
     double ringWidth = 20;

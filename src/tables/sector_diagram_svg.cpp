@@ -15,7 +15,7 @@ namespace id = texts::id;
 
 // Places of the picture's parts, in user units.
 constexpr double kMargin = 16;
-constexpr double kLegendX = 530;
+constexpr double kLegendX = 590;
 constexpr double kLegendTop = 100;
 constexpr double kLegendLine = 22;
 constexpr double kPeriodY = 654;

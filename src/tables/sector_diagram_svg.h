@@ -33,7 +33,7 @@ std::string sectorDiagramSvg(const SectorDiagram& diagram, const texts::TextTabl
                              const platform::NumberFormat& numbers, SvgOptions options = {});
 
 // The picture's size in SVG user units.
-inline constexpr double kSvgWidth = 820;
+inline constexpr double kSvgWidth = 940;
 double svgHeight(const SectorDiagram& diagram, SvgOptions options = {});
 
 }  // namespace zrk::tables
