@@ -18,12 +18,12 @@ constexpr double kMargin = 16;
 constexpr double kLegendX = 590;
 constexpr double kLegendTop = 100;
 constexpr double kLegendLine = 22;
-constexpr double kPeriodY = 654;
-constexpr double kFindingsTop = 680;
+constexpr double kPeriodY = 640;
+constexpr double kFindingsTop = 666;
 constexpr double kFindingLine = 18;
 constexpr double kTickInner = 245;
 constexpr double kTickOuter = 253;
-constexpr double kLabelRadius = 266;
+constexpr double kLabelRadius = 250;
 constexpr const char* kMarkRed = "#d00000";
 constexpr const char* kEdge = "#404040";
 
@@ -105,12 +105,18 @@ std::string trimmedNumber(double value, int decimals, const std::string& separat
 void writeScale(std::string& svg) {
     const auto& g = kGeometry;
     svg += "<g data-part=\"scale\" stroke=\"#606060\" stroke-width=\"1\">\n";
-    for (int angle = 0; angle < 360; angle += 30)
-        svg += line(pointAt(angle, kTickInner), pointAt(angle, kTickOuter), "");
-    svg += "</g>\n<g data-part=\"angles\" font-size=\"13\" text-anchor=\"middle\" fill=\"#303030\">\n";
-    for (int angle = 0; angle < 360; angle += 90) {
-        const Point p = pointAt(angle, kLabelRadius);
-        svg += text(p.x, p.y + 5, degrees(angle));
+    // The quarters carry their angle instead of a tick.
+    for (int angle = 30; angle < 360; angle += 30)
+        if (angle % 90 != 0) svg += line(pointAt(angle, kTickInner), pointAt(angle, kTickOuter), "");
+    svg += "</g>\n<g data-part=\"angles\" font-size=\"13\" fill=\"#303030\">\n";
+    const struct {
+        int angle;
+        double dy;
+        const char* anchor;
+    } labels[] = {{0, 0, "middle"}, {90, 5, "start"}, {180, 10, "middle"}, {270, 5, "end"}};
+    for (const auto& label : labels) {
+        const Point p = pointAt(label.angle, kLabelRadius);
+        svg += text(p.x, p.y + label.dy, degrees(label.angle), std::string(" text-anchor=\"") + label.anchor + "\"");
     }
     svg += "</g>\n<g data-part=\"rings\" fill=\"none\" stroke=\"#eeeeee\" stroke-width=\"" + num(g.ringWidth) + "\">\n";
     for (int row = 1; row <= kPatternRows; ++row)
@@ -273,7 +279,7 @@ std::string periodText(const SectorDiagram& diagram, const texts::TextTable& tex
 }
 
 double svgHeight(const SectorDiagram& diagram, SvgOptions options) {
-    if (!options.findingsBelow) return kPeriodY + 14;
+    if (!options.textBelow) return kPeriodY - 20;
     const auto lines = static_cast<double>(std::max<std::size_t>(diagram.findings.size(), 1));
     return kFindingsTop + kFindingLine * lines + 12;
 }
@@ -295,10 +301,10 @@ std::string sectorDiagramSvg(const SectorDiagram& diagram, const texts::TextTabl
     writeSectors(svg, diagram, texts);
     writeMarks(svg, diagram, texts);
     writeLegend(svg, diagram, texts);
-    svg += text(kMargin, kPeriodY, periodText(diagram, texts, numbers),
-                std::string(" font-size=\"13\" data-part=\"period\"") +
-                    (diagram.periodSeconds ? " data-seconds=\"" + num(*diagram.periodSeconds) + "\"" : ""));
-    if (options.findingsBelow) {
+    if (options.textBelow) {
+        svg += text(kMargin, kPeriodY, periodText(diagram, texts, numbers),
+                    std::string(" font-size=\"13\" data-part=\"period\"") +
+                        (diagram.periodSeconds ? " data-seconds=\"" + num(*diagram.periodSeconds) + "\"" : ""));
         svg += "<g data-part=\"findings\" font-size=\"13\">\n";
         svg += text(kMargin, kFindingsTop - 4, texts.CargarTexto(id::kSectorsFindings), " font-weight=\"bold\"");
         double y = kFindingsTop + kFindingLine - 4;

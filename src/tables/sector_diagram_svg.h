@@ -19,8 +19,9 @@ std::string periodText(const SectorDiagram& diagram, const texts::TextTable& tex
                        const platform::NumberFormat& numbers);
 
 struct SvgOptions {
-    // The window lists the findings in a list of its own, below the picture.
-    bool findingsBelow = true;
+    // The period and the findings under the circle. The window shows them in
+    // a label and a list of their own instead.
+    bool textBelow = true;
 };
 
 // The diagram as a standalone SVG document (Tiny 1.2 features only, so that

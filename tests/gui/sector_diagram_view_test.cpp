@@ -140,6 +140,34 @@ private slots:
         QVERIFY(png.pixelColor(QPoint(static_cast<int>(2 * dark.x), static_cast<int>(2 * dark.y))) !=
                 QColor(0, 255, 0));
     }
+
+    // With ZRK_SCREENSHOT set (scripts/screenshot-sectors.sh, under Xvfb)
+    // the window is also saved there as the operator sees it.
+    void aTableWithAnOverlapAndAGapShowsBothMarked() {
+        Shown s;
+        s.p.frm().LColor(1).setCaption("255");
+        s.p.frm().LColor(2).setCaption("65280");
+        s.p.frm().LColor(3).setCaption("16777215");
+        s.p.frm().TVelocidadUsuario1.setText("10");
+        s.sectors->open();
+        s.sectors->resize(760, 760);
+        const std::vector<std::tuple<int, int, std::string>> cells = {{1, 1, "0"},   {1, 2, "120"}, {1, 3, "350"},
+                                                                      {1, 4, "10"},  {2, 1, "90"},  {2, 2, "200"},
+                                                                      {3, 1, "240"}, {3, 2, "300"}};
+        for (const auto& [row, col, angle] : cells) s.enter(row, col, angle);
+        const std::string& svg = s.sectors->svg();
+        QVERIFY(svg.find("data-finding=\"overlap\" data-row=\"1\" data-pair=\"1\" data-other-row=\"2\" "
+                         "data-other-pair=\"1\" data-start=\"90\" data-end=\"120\"") != std::string::npos);
+        QVERIFY(svg.find("data-finding=\"gap\" data-start=\"200\" data-end=\"240\"") != std::string::npos);
+        QCOMPARE(s.sectors->period()->text(), QString("One revolution: 6.00 s (User Speed 1 at 10 RPM)"));
+        const QString target = qEnvironmentVariable("ZRK_SCREENSHOT");
+        if (target.isEmpty()) return;
+        QVERIFY(QTest::qWaitForWindowExposed(s.sectors));
+        s.sectors->picture()->setFocus();
+        QTest::keyClick(s.sectors->picture(), Qt::Key_Right);
+        QCoreApplication::processEvents();
+        QVERIFY(s.sectors->grab().save(target));
+    }
 };
 
 QTEST_MAIN(SectorDiagramViewTest)

@@ -60,7 +60,8 @@ int SectorPicture::heightForWidth(int width) const {
 QRectF SectorPicture::drawnRect() const {
     const double scale = std::min(width() / tables::kSvgWidth, height() / svgHeight_);
     const QSizeF size(tables::kSvgWidth * scale, svgHeight_ * scale);
-    return {QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size};
+    // At the top, where the window's texts begin, centred across.
+    return {QPointF((width() - size.width()) / 2, 0), size};
 }
 
 QPointF SectorPicture::widgetPoint(const tables::Point& point) const {
@@ -137,7 +138,8 @@ void SectorPicture::paintEvent(QPaintEvent*) {
         }
     }
     path.closeSubpath();
-    QPen pen(Qt::black, 2, Qt::DashLine);
+    // Solid, in the focus colour: dashes mark the gaps.
+    QPen pen(palette().color(QPalette::Highlight), 3);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
@@ -190,7 +192,7 @@ SectorDiagramView::SectorDiagramView(app::Program& program, QMainWindow& mainWin
     setTabOrder(findings_, exportSvg_);
     setTabOrder(exportSvg_, exportPng_);
     setTabOrder(exportPng_, close_);
-    resize(760, 860);
+    resize(760, 760);
 
     auto* openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), &mainWindow);
     openKey->setContext(Qt::WindowShortcut);
@@ -227,7 +229,7 @@ void SectorDiagramView::refresh() {
     auto& state = program_.state;
     auto diagram = tables::sectorDiagramOfForm(state.frm, state.flash, state.platform.numbers);
     svg_ = tables::sectorDiagramSvg(diagram, state.texts, state.platform.numbers);
-    const tables::SvgOptions onScreen{.findingsBelow = false};
+    const tables::SvgOptions onScreen{.textBelow = false};
     std::string shown = tables::sectorDiagramSvg(diagram, state.texts, state.platform.numbers, onScreen);
     period_->setText(toQt(tables::periodText(diagram, state.texts, state.platform.numbers)));
     findings_->clear();

@@ -262,7 +262,7 @@ TEST(SectorDiagramSvg, SameDiagramSameTextAndTextsAreEscaped) {
     EXPECT_NE(svg.find("data-finding=\"overlap\""), std::string::npos);
     EXPECT_NE(svg.find("data-finding=\"gap\""), std::string::npos);
     EXPECT_NE(svg.find("data-seconds=\"6\""), std::string::npos);
-    const std::string withoutList = tables::sectorDiagramSvg(d, french, {}, {.findingsBelow = false});
+    const std::string withoutList = tables::sectorDiagramSvg(d, french, {}, {.textBelow = false});
     EXPECT_EQ(withoutList.find("data-part=\"findings\""), std::string::npos);
     EXPECT_NE(svg.find("data-part=\"findings\""), std::string::npos);
 }
