@@ -41,10 +41,13 @@ int main(int argc, char** argv) {
     // in scripts and over ssh, so that command draws offscreen unless told
     // otherwise; every other command keeps the plain core application, which
     // needs no display and starts faster.
+    // Only the program's name: the gui application would take arguments such
+    // as -display or -title for itself. It keeps a reference to the count.
+    int guiArgc = 1;
     std::unique_ptr<QCoreApplication> application;
     if (cli::drawsPng(options.command)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QGuiApplication>(argc, argv);
+        application = std::make_unique<QGuiApplication>(guiArgc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
