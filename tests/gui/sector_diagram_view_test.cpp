@@ -167,6 +167,14 @@ private slots:
         QTest::keyClick(s.sectors->picture(), Qt::Key_Right);
         QCoreApplication::processEvents();
         QVERIFY(s.sectors->grab().save(target));
+        // And the flash-pattern page with its Sectors button, beside it.
+        for (int tab = 1; tab <= s.p.frm().TabStrip1.count(); ++tab)
+            if (s.view.findChild<QPushButton*>("sectorsButton")->isVisible())
+                break;
+            else
+                s.p.frm().TabStrip1.select(tab);
+        QCoreApplication::processEvents();
+        QVERIFY(s.view.grab().save(QString(target).replace(".png", "-page.png")));
     }
 };
 
