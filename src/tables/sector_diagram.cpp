@@ -129,20 +129,49 @@ Point pointAt(double angle, double radius) {
     return {kGeometry.centreX + radius * std::sin(radians), kGeometry.centreY - radius * std::cos(radians)};
 }
 
-std::optional<Sector> sectorAt(const SectorDiagram& diagram, double x, double y) {
+namespace {
+
+struct Polar {
+    double radius = 0;
+    double angle = 0;  // 0 at the top, clockwise, from 0 up to 360
+};
+
+Polar polarOf(double x, double y) {
     const double dx = x - kGeometry.centreX;
     const double dy = y - kGeometry.centreY;
-    const double radius = std::hypot(dx, dy);
-    const double ring = (radius - kGeometry.innerRadius) / kGeometry.ringWidth;
-    if (ring < 0 || ring >= kPatternRows) return std::nullopt;
-    const int row = static_cast<int>(ring) + 1;
     double angle = std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
     if (angle < 0) angle += kDegrees;
-    for (const Sector& s : diagram.sectors) {
-        if (s.row != row) continue;
-        const int span = arcSpan({s.start, s.end});
-        const double into = std::fmod(angle - s.start + kDegrees, kDegrees);
-        if (into < span) return s;
+    return {std::hypot(dx, dy), angle};
+}
+
+// Whether an arc holds an angle; an arc from an angle to itself is the
+// whole circle when `wholeWhenEmpty` (a dark table's one gap).
+bool holds(const Arc& arc, double angle, bool wholeWhenEmpty) {
+    const int span = arcSpan(arc);
+    if (span == 0) return wholeWhenEmpty;
+    return std::fmod(angle - arc.from + kDegrees, kDegrees) < span;
+}
+
+}  // namespace
+
+std::optional<Sector> sectorAt(const SectorDiagram& diagram, double x, double y) {
+    const Polar p = polarOf(x, y);
+    const double ring = (p.radius - kGeometry.innerRadius) / kGeometry.ringWidth;
+    if (ring < 0 || ring >= kPatternRows) return std::nullopt;
+    const int row = static_cast<int>(ring) + 1;
+    for (const Sector& s : diagram.sectors)
+        if (s.row == row && holds({s.start, s.end}, p.angle, false)) return s;
+    return std::nullopt;
+}
+
+std::optional<Finding> markAt(const SectorDiagram& diagram, double x, double y) {
+    // Half the distance between the two marks either side of each.
+    const double reach = (kGeometry.gapRadius - kGeometry.overlapRadius) / 2;
+    const Polar p = polarOf(x, y);
+    for (const Finding& f : diagram.findings) {
+        const bool near = (f.kind == FindingKind::Overlap && std::abs(p.radius - kGeometry.overlapRadius) < reach) ||
+                          (f.kind == FindingKind::Gap && std::abs(p.radius - kGeometry.gapRadius) < reach);
+        if (near && holds(f.arc, p.angle, f.kind == FindingKind::Gap)) return f;
     }
     return std::nullopt;
 }

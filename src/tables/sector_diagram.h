@@ -93,5 +93,7 @@ Point pointAt(double angle, double radius);
 
 // The sector drawn at a point of the picture (SVG user units), if any.
 std::optional<Sector> sectorAt(const SectorDiagram& diagram, double x, double y);
+// The overlap or gap whose mark outside the rings lies at a point, if any.
+std::optional<Finding> markAt(const SectorDiagram& diagram, double x, double y);
 
 }  // namespace zrk::tables

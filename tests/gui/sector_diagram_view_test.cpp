@@ -103,6 +103,9 @@ private slots:
                      {5, 2, ""},
                      {5, 4, ""}};
         for (const auto& c : cases) QCOMPARE(picture->toolTipAt(s.at(c.angle, c.row)), c.tip);
+        // The gap's dashed mark outside the rings names the gap.
+        const QPoint gapMark = picture->widgetPoint(tables::pointAt(180, tables::kGeometry.gapRadius)).toPoint();
+        QCOMPARE(picture->toolTipAt(gapMark), QString("Gap at 20°–350°: no row is lit"));
 
         const QPoint point = s.at(0, 3);
         QHelpEvent help(QEvent::ToolTip, point, picture->mapToGlobal(point));

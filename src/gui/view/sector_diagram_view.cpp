@@ -79,8 +79,9 @@ tables::Point SectorPicture::svgPoint(const QPointF& position) const {
 
 QString SectorPicture::toolTipAt(const QPoint& position) const {
     const tables::Point p = svgPoint(position);
-    const auto sector = tables::sectorAt(diagram_, p.x, p.y);
-    return sector && describe ? describe(*sector) : QString();
+    if (const auto sector = tables::sectorAt(diagram_, p.x, p.y); sector && describe) return describe(*sector);
+    if (const auto mark = tables::markAt(diagram_, p.x, p.y); mark && describeFinding) return describeFinding(*mark);
+    return {};
 }
 
 std::optional<tables::Sector> SectorPicture::chosen() const {
@@ -156,6 +157,9 @@ SectorDiagramView::SectorDiagramView(app::Program& program, QMainWindow& mainWin
     picture_->describe = [this](const tables::Sector& s) { return toQt(tables::sectorText(s, program_.state.texts)); };
     chosenLabel_ = new QLabel(this);
     chosenLabel_->setObjectName("chosenSector");
+    picture_->describeFinding = [this](const tables::Finding& f) {
+        return toQt(tables::findingText(f, program_.state.texts));
+    };
     picture_->onChosen = [this](const QString& chosen) { chosenLabel_->setText(chosen); };
     period_ = new QLabel(this);
     period_->setObjectName("period");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,13 +30,15 @@ public:
     // Where a point of the SVG lies on the widget, and back.
     QPointF widgetPoint(const tables::Point& point) const;
     tables::Point svgPoint(const QPointF& position) const;
-    // The tooltip at a widget position: the sector there, or nothing.
+    // The tooltip at a widget position: the sector there, or the overlap or
+    // gap whose mark lies there, or nothing.
     QString toolTipAt(const QPoint& position) const;
     // The sector the arrow keys chose, if any.
     std::optional<tables::Sector> chosen() const;
     // Called with the text of the chosen sector, as the keys move it.
     std::function<void(const QString&)> onChosen;
     std::function<QString(const tables::Sector&)> describe;
+    std::function<QString(const tables::Finding&)> describeFinding;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -143,6 +143,31 @@ TEST(SectorDiagram, GapsAreTheArcsNoRowLights) {
     EXPECT_EQ(findingsOf(d, FindingKind::Gap)[0].arc, (Arc{0, 0}));  // the whole circle dark
 }
 
+TEST(SectorDiagram, TheMarksOfOverlapsAndGapsNameTheirFinding) {
+    auto table = emptyTable();
+    setPair(table, 1, 1, 0, 120);
+    setPair(table, 2, 1, 90, 200);
+    const auto d = tables::sectorDiagram(table, colours(kRed, kGreen), std::nullopt);
+    const auto& g = tables::kGeometry;
+    const struct {
+        double angle;
+        double radius;
+        std::optional<FindingKind> kind;
+    } cases[] = {{100, g.overlapRadius, FindingKind::Overlap}, {100, g.gapRadius, std::nullopt},
+                 {130, g.overlapRadius, std::nullopt},         {250, g.gapRadius, FindingKind::Gap},
+                 {359.5, g.gapRadius + 3, FindingKind::Gap},   {250, g.overlapRadius, std::nullopt},
+                 {250, g.ringMiddle(8), std::nullopt}};
+    for (const auto& c : cases) {
+        const auto p = tables::pointAt(c.angle, c.radius);
+        const auto mark = tables::markAt(d, p.x, p.y);
+        EXPECT_EQ(mark ? std::optional(mark->kind) : std::nullopt, c.kind) << c.angle << " at " << c.radius;
+    }
+    // A dark table's one gap is the whole circle.
+    const auto dark = tables::sectorDiagram(emptyTable(), colours(kRed, kRed), std::nullopt);
+    const auto p = tables::pointAt(123, g.gapRadius);
+    EXPECT_TRUE(tables::markAt(dark, p.x, p.y).has_value());
+}
+
 TEST(SectorDiagram, OverlapsOfDifferentColoursAreMarkedOnceSameColoursNot) {
     auto table = emptyTable();
     setPair(table, 1, 1, 0, 120);
