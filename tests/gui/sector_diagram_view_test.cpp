@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QToolTip>
+#include <QXmlStreamReader>
 #include <QtTest>
+#include <random>
 
 #include "gui/view/main_window_view.h"
 #include "pictures/svg_picture.h"
@@ -142,6 +145,38 @@ private slots:
         QCOMPARE(png.pixelColor(QPoint(static_cast<int>(2 * lit.x), static_cast<int>(2 * lit.y))), QColor(0, 255, 0));
         QVERIFY(png.pixelColor(QPoint(static_cast<int>(2 * dark.x), static_cast<int>(2 * dark.y))) !=
                 QColor(0, 255, 0));
+    }
+
+    // Any table, in any set of texts, gives well-formed XML that Qt's SVG
+    // renderer takes whole.
+    void everyDiagramIsWellFormedSvgThatQtDraws() {
+        std::mt19937 random(1212);
+        std::uniform_int_distribution<int> entry(0, 400), colour(0, 0xFFFFFF);
+        const texts::Language languages[] = {texts::Language::Neutral, texts::Language::English,
+                                             texts::Language::SpanishTraditional, texts::Language::SpanishModern,
+                                             texts::Language::French};
+        for (int round = 0; round < 10; ++round) {
+            tables::FlashTable table;
+            tables::RowColours colours{};
+            for (int row = 1; row <= 8; ++row) {
+                colours[static_cast<std::size_t>(row - 1)] = colour(random);
+                for (int col = 1; col <= 32; ++col) {
+                    const int e = entry(random);
+                    table.pauta(row, col) = e > 370 ? tables::kEmptyAngle : e;
+                }
+            }
+            const auto diagram =
+                tables::sectorDiagram(table, colours, round % 3 == 0 ? std::nullopt : std::optional(7.5));
+            const texts::TextTable words(languages[round % 5]);
+            const std::string svg = tables::sectorDiagramSvg(diagram, words, {});
+            QXmlStreamReader xml(QByteArray::fromStdString(svg));
+            int elements = 0;
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement) ++elements;
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            QVERIFY(elements > 50);
+            QVERIFY(QSvgRenderer(QByteArray::fromStdString(svg)).isValid());
+        }
     }
 
     // With ZRK_SCREENSHOT set (scripts/screenshot-sectors.sh, under Xvfb)
