@@ -1,5 +1,6 @@
 // zrkctl: the service tool's procedures from the command line.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/console_ui.h"
 #include "cli/options.h"
+#include "cli/table_draw_cli.h"
 #include "files/atomic_file.h"
 #include "link/line_trace.h"
 #include "ops/device_operation.h"
@@ -28,9 +30,6 @@ using namespace zrk;
 int main(int argc, char** argv) {
     // Interrupted or over a file-size limit, a save leaves no temporary file.
     files::removeTemporaryFilesOnSignals();
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName("ZRK");
-
     cli::Options options;
     try {
         options = cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -38,6 +37,21 @@ int main(int argc, char** argv) {
         std::cerr << "zrkctl: " << e.what() << "\n" << cli::usageText();
         return cli::kUsage;
     }
+    // A PNG's texts need fonts, which only a QGuiApplication has. zrkctl runs
+    // in scripts and over ssh, so that command draws offscreen unless told
+    // otherwise; every other command keeps the plain core application, which
+    // needs no display and starts faster.
+    // Only the program's name: the gui application would take arguments such
+    // as -display or -title for itself. It keeps a reference to the count.
+    int guiArgc = 1;
+    std::unique_ptr<QCoreApplication> application;
+    if (cli::drawsPng(options.command)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(guiArgc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName("ZRK");
     if (options.version) {
         std::cout << "zrkctl " << ZRK_VERSION << "\n";
         return cli::kOk;

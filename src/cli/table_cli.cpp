@@ -3,6 +3,7 @@
 
 #include "app/program.h"
 #include "cli/json.h"
+#include "cli/table_draw_cli.h"
 #include "files/table_file.h"
 #include "ops/device_operation.h"
 #include "ops/segment_transfer.h"
@@ -63,10 +64,11 @@ int tableCommand(CommandContext& c, const std::vector<std::string>& given) {
         takeNoRecord(c, args);
         dryRun = takeFlag(args, "--dry-run");
     }
+    if (args.size() >= 2 && args[1] == "draw") return drawTable(c, {args.begin() + 1, args.end()});
     if (args.size() == 2 && args[1] == "read") return readTable(c);
     if (args.size() == 3 && args[1] == "write") return writeTable(c, args[2], dryRun);
     if (args.size() >= 2 && args[1] == "write") return usageError(c, "table write: give exactly one JSON file");
-    return usageError(c, "table: give read, or write FILE.json");
+    return usageError(c, "table: give read, write FILE.json or draw FILE.svg|FILE.png [SOURCE]");
 }
 
 }  // namespace
@@ -105,7 +107,11 @@ void addTableCommands(std::vector<CommandSpec>& commands) {
                         "  table write [--no-verify] [--no-record] [--dry-run] FILE.json\n"
                         "                 read the unit's table, write the cells of a table of that shape\n"
                         "                 that differ and read them back; the write record keeps a copy\n"
-                        "                 of the table before (--dry-run prints the changes, sends nothing)",
+                        "                 of the table before (--dry-run prints the changes, sends nothing)\n"
+                        "  table draw FILE.svg|FILE.png [SOURCE.zrk|SOURCE.json]\n"
+                        "                 the sector diagram of a parameter file's or table file's table,\n"
+                        "                 or without SOURCE of the unit's (read first); lists the overlaps,\n"
+                        "                 gaps and unusual pairs. 0 at the top, angles clockwise",
                         tableCommand});
 }
 

@@ -23,20 +23,6 @@ std::string columnCaption(const form::FlexGrid& grid, int col) {
     return first == std::string::npos ? std::string() : header.substr(first);
 }
 
-// The colours a write sends: the labels', as the operator sees them.
-RowColours rowColours(const form::FrmMain& frm, const FlashTable& table) {
-    RowColours colours{};
-    for (int row = 1; row <= kPatternRows; ++row) {
-        auto& colour = colours[static_cast<std::size_t>(row - 1)];
-        try {
-            colour = captionColour(frm.LColor(row).Caption());
-        } catch (const params::ConversionError&) {
-            colour = table.color(row);  // a caption no write could send; the table's is the best guess
-        }
-    }
-    return colours;
-}
-
 // One note a line; the tint of the most serious note wins.
 struct CellNotes {
     std::string text;
@@ -53,6 +39,19 @@ struct CellNotes {
 };
 
 }  // namespace
+
+RowColours shownRowColours(const form::FrmMain& frm, const FlashTable& table) {
+    RowColours colours{};
+    for (int row = 1; row <= kPatternRows; ++row) {
+        auto& colour = colours[static_cast<std::size_t>(row - 1)];
+        try {
+            colour = captionColour(frm.LColor(row).Caption());
+        } catch (const params::ConversionError&) {
+            colour = table.color(row);  // a caption no write could send; the table's is the best guess
+        }
+    }
+    return colours;
+}
 
 std::int32_t captionColour(const std::string& caption) {
     return params::roundToInt32(params::lenientNumber(caption), "Colour " + caption);
@@ -131,7 +130,7 @@ void markGrid(form::FrmMain& frm, const FlashTable& table, const texts::TextTabl
     const auto at = [&notes](int row, int col) -> CellNotes& {
         return notes[static_cast<std::size_t>(row * (kPatternColumns + 1) + col)];
     };
-    for (const SectorMark& mark : sectorMarks(table, rowColours(frm, table))) {
+    for (const SectorMark& mark : sectorMarks(table, shownRowColours(frm, table))) {
         const int first = 2 * mark.sector.pair - 1;
         for (int col : {first, first + 1}) {
             CellNotes& cell = at(mark.sector.row, col);

@@ -34,9 +34,7 @@ std::vector<Arc> arcsOf(const Degrees& degrees) {
     return arcs;
 }
 
-}  // namespace
-
-std::vector<SectorMark> sectorMarks(const FlashTable& table, const RowColours& colours) {
+std::vector<Sector> sectorsOf(const FlashTable& table) {
     std::vector<Sector> sectors;
     for (int row = 1; row <= kPatternRows; ++row)
         for (int pair = 1; pair <= kPatternColumns / 2; ++pair) {
@@ -44,6 +42,13 @@ std::vector<SectorMark> sectorMarks(const FlashTable& table, const RowColours& c
             const std::int32_t end = table.pauta(row, 2 * pair);
             if (isAngle(start) && isAngle(end)) sectors.push_back({row, pair, start, end});
         }
+    return sectors;
+}
+
+}  // namespace
+
+std::vector<SectorMark> sectorMarks(const FlashTable& table, const RowColours& colours) {
+    const std::vector<Sector> sectors = sectorsOf(table);
     std::vector<Degrees> cover;
     cover.reserve(sectors.size());
     for (const Sector& s : sectors) cover.push_back(covered(s));
@@ -60,6 +65,13 @@ std::vector<SectorMark> sectorMarks(const FlashTable& table, const RowColours& c
         if (mark.throughZero || !mark.overlaps.empty()) marks.push_back(std::move(mark));
     }
     return marks;
+}
+
+std::vector<Arc> unlitArcs(const FlashTable& table) {
+    Degrees lit;
+    for (const Sector& s : sectorsOf(table)) lit |= covered(s);
+    if (lit.none()) return {{0, 0}};
+    return arcsOf(~lit);
 }
 
 std::vector<std::pair<int, int>> anglesAfterAGap(const FlashTable& table) {

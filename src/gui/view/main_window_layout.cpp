@@ -391,6 +391,13 @@ void MainWindowView::buildPage5() {
         widgetFor(*b)->setFixedWidth(px(1500));
         buttons->addWidget(widgetFor(*b));
     }
+    // The sector diagram is the view's own window, not the form's: no
+    // control of the model stands behind this button.
+    auto* sectors = new QPushButton(toQt(program_.state.CargarTexto(texts::id::kSectorsButton)), box(frm_.page5));
+    sectors->setObjectName("sectorsButton");
+    sectors->setToolTip(toQt(program_.state.CargarTexto(texts::id::kSectorsTitle)) + " (Ctrl+D)");
+    sectors->setFixedWidth(px(1500));
+    buttons->addWidget(sectors);
     buttons->addStretch(1);
     page->addLayout(buttons, 1, 1);
     page->addWidget(widgetFor(frm_.Shape1), 1, 2, 1, 2, Qt::AlignRight | Qt::AlignTop);

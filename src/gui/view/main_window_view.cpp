@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
@@ -28,6 +29,7 @@
 #include "gui/view/main_window_metrics.h"
 #include "gui/view/model_text.h"
 #include "gui/view/operation_progress_view.h"
+#include "gui/view/sector_diagram_view.h"
 #include "gui/view/twips.h"
 #include "gui/view/value_plot_view.h"
 #include "ops/device_operation.h"
@@ -70,8 +72,11 @@ MainWindowView::MainWindowView(app::Program& program, QWidget* parent)
     clock_->start(1000);
 
     new OperationProgressView(program_.state.progress, *this, program_.state.texts);
-    new LineMonitorView(program_, *this);             // Ctrl+L
-    valuePlot_ = new ValuePlotView(program_, *this);  // Ctrl+G
+    new LineMonitorView(program_, *this);                    // Ctrl+L
+    valuePlot_ = new ValuePlotView(program_, *this);         // Ctrl+G
+    auto* sectors = new SectorDiagramView(program_, *this);  // Ctrl+D
+    if (auto* button = findChild<QPushButton*>("sectorsButton"))
+        connect(button, &QPushButton::clicked, sectors, &SectorDiagramView::open);
 
     // F8 undoes the last write, as its button does (and not while the button
     // is off). Ctrl+Z stays the fields' own undo of typing.
