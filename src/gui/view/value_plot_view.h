@@ -75,9 +75,9 @@ private:
     QTimer* timer_ = nullptr;
     QElapsedTimer steady_;
     bool paused_ = false;
-    double pausedAt_ = 0;             // clock seconds: newer samples wait while paused
+    double pausedAt_ = 0;  // clock seconds: newer samples wait while paused
     std::uint64_t drawnAdded_ = std::numeric_limits<std::uint64_t>::max();  // the history's count when drawn
-    qint64 lastRedrawStart_ = 0;      // milliseconds on a steady timer
+    qint64 lastRedrawStart_ = 0;                                            // milliseconds on a steady timer
     qint64 lastRedrawTook_ = 0;
     std::vector<int> pieces_;  // per column
 };
