@@ -10,8 +10,10 @@
 // closed, "on" with it open, so a lamp changes on the plot;
 // --screenshot saves the plot window at the end (under Xvfb, say).
 #include <QApplication>
+#include <QChart>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGraphicsScene>
 #include <QMainWindow>
 #include <QTimer>
 #include <algorithm>
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
     const Periods open = poll(rig, seconds, "mains-fail-on");
     report("plot open, everything kept", open, bench::cpuSeconds() - cpu0, seconds);
     std::printf("mean period open / closed: %.4f (target: within 1.02)\n", open.mean / closed.mean);
+    std::printf("items in the charts' scenes: %lld\n",
+                static_cast<long long>(plot->valueChart()->scene()->items().size() +
+                                       plot->bandChart()->scene()->items().size()));
     if (!screenshot.isEmpty()) {
         plot->refresh();
         application.processEvents();

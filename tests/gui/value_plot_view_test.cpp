@@ -4,6 +4,7 @@
 
 #include <QAbstractSeries>
 #include <QChart>
+#include <QGraphicsScene>
 #include <QPushButton>
 #include <QtTest>
 #include <fstream>
@@ -70,6 +71,25 @@ private slots:
         m.add(9, std::nullopt);
         m.plot->refresh();
         QVERIFY2(m.plot->lastValues().contains("no answer"), qPrintable(m.plot->lastValues()));
+    }
+
+    // Each poll redraws the charts; what they drew before must go, or a
+    // day of polls piles up a day of drawings and the window crawls.
+    void redrawingLeavesNothingBehind() {
+        Plotted m;
+        m.plot->show();
+        const auto itemsAfter = [&m](int polls) {
+            for (int i = 0; i < polls; ++i) {
+                m.add(static_cast<double>(m.history().size()), 5.0);
+                m.plot->refresh();
+            }
+            // What the charts let go of goes once the event loop gets to it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            return m.plot->valueChart()->scene()->items().size() + m.plot->bandChart()->scene()->items().size();
+        };
+        const auto first = itemsAfter(2);
+        QCOMPARE(itemsAfter(30), first);
     }
 
     void pauseHoldsThePictureWhilePollsGoOn() {

@@ -103,6 +103,20 @@ ValuePlotView::ValuePlotView(app::Program& program, QMainWindow& mainWindow)
     bands_ = new QChart;
     bands_->legend()->hide();
     bandView_ = new QChartView(bands_, this);
+    valueTime_ = new QDateTimeAxis;
+    bandTime_ = new QDateTimeAxis;
+    values_->addAxis(valueTime_, Qt::AlignBottom);
+    bands_->addAxis(bandTime_, Qt::AlignBottom);
+    speedAxis_ = new QValueAxis;
+    currentAxis_ = new QValueAxis;
+    speedAxis_->setTitleText(QStringLiteral("RPM"));
+    currentAxis_->setTitleText(QStringLiteral("A"));
+    values_->addAxis(speedAxis_, Qt::AlignLeft);
+    values_->addAxis(currentAxis_, Qt::AlignRight);
+    bandAxis_ = new QCategoryAxis;
+    bandAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    bandAxis_->setTruncateLabels(false);
+    bands_->addAxis(bandAxis_, Qt::AlignLeft);
     // Drag to zoom into a span of time; the span list goes back to whole spans.
     for (auto* view : {valueView_, bandView_}) {
         view->setRubberBand(QChartView::HorizontalRubberBand);
@@ -204,11 +218,7 @@ void ValuePlotView::drawCharts() {
     pieces_.assign(history::kColumns, 0);
     values_->removeAllSeries();
     bands_->removeAllSeries();
-    for (auto* chart : {values_, bands_})
-        for (QAbstractAxis* axis : chart->axes()) {
-            chart->removeAxis(axis);
-            delete axis;
-        }
+    for (const QString& label : bandAxis_->categoriesLabels()) bandAxis_->remove(label);
     if (history.size() == 0) {
         last_->setText(fromStd(texts.CargarTexto(texts::id::kPlotNothingYet)));
         return;
@@ -219,28 +229,14 @@ void ValuePlotView::drawCharts() {
     const double from = span > 0 ? to - span : history[0].seconds;
     const auto names = ops::columnNames(program_.state);
 
-    const auto timeAxis = [&](QChart* chart) {
-        auto* axis = new QDateTimeAxis;
+    // The axes stay; only their ranges change. Axes made anew each second
+    // would leave their drawings behind in the chart's scene.
+    for (QDateTimeAxis* axis : {valueTime_, bandTime_}) {
         axis->setFormat(to - from <= 3600 ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd HH:mm"));
         axis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs(history, from))),
                        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs(history, to))));
-        chart->addAxis(axis, Qt::AlignBottom);
-        return axis;
-    };
-    QDateTimeAxis* valueTime = timeAxis(values_);
-    QDateTimeAxis* bandTime = timeAxis(bands_);
-    auto* speedAxis = new QValueAxis;
-    auto* currentAxis = new QValueAxis;
-    speedAxis->setTitleText(QStringLiteral("RPM"));
-    currentAxis->setTitleText(QStringLiteral("A"));
-    values_->addAxis(speedAxis, Qt::AlignLeft);
-    values_->addAxis(currentAxis, Qt::AlignRight);
+    }
     double topSpeed = 1, topCurrent = 1;
-
-    auto* bandAxis = new QCategoryAxis;
-    bandAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    bandAxis->setTruncateLabels(false);
-    bands_->addAxis(bandAxis, Qt::AlignLeft);
     int bandRow = 0;
 
     QStringList last;
@@ -252,7 +248,7 @@ void ValuePlotView::drawCharts() {
         pieces_[static_cast<std::size_t>(column)] = static_cast<int>(pieces.size());
         const double base = bandRow;
         if (!measured) {
-            bandAxis->append(name, base + kBandHeight / 2);
+            bandAxis_->append(name, base + kBandHeight / 2);
             ++bandRow;
         }
         bool named = false;
@@ -264,8 +260,8 @@ void ValuePlotView::drawCharts() {
                 line->setColor(colourOf(column));
                 line->setName(name);
                 values_->addSeries(line);
-                line->attachAxis(valueTime);
-                line->attachAxis(onCurrentAxis(column) ? currentAxis : speedAxis);
+                line->attachAxis(valueTime_);
+                line->attachAxis(onCurrentAxis(column) ? currentAxis_ : speedAxis_);
                 for (const auto& point : piece)
                     (onCurrentAxis(column) ? topCurrent : topSpeed) =
                         std::max(onCurrentAxis(column) ? topCurrent : topSpeed, point.value);
@@ -275,12 +271,15 @@ void ValuePlotView::drawCharts() {
                 auto* floor = new QLineSeries;
                 for (const auto& point : piece) floor->append(msecs(history, point.seconds), base);
                 auto* band = new QAreaSeries(line, floor);
+                // Gone with the band when the next redraw removes it.
+                line->setParent(band);
+                floor->setParent(band);
                 band->setColor(colourOf(column));
                 band->setBorderColor(colourOf(column).darker());
                 band->setName(name);
                 bands_->addSeries(band);
-                band->attachAxis(bandTime);
-                band->attachAxis(bandAxis);
+                band->attachAxis(bandTime_);
+                band->attachAxis(bandAxis_);
             }
             named = true;
         }
@@ -302,9 +301,9 @@ void ValuePlotView::drawCharts() {
             }
         }
     }
-    speedAxis->setRange(0, topSpeed * 1.1);
-    currentAxis->setRange(0, topCurrent * 1.1);
-    bandAxis->setRange(-0.2, std::max(1, bandRow));
+    speedAxis_->setRange(0, topSpeed * 1.1);
+    currentAxis_->setRange(0, topCurrent * 1.1);
+    bandAxis_->setRange(-0.2, std::max(1, bandRow));
     last_->setText(last.join(QStringLiteral("    ")));
 }
 

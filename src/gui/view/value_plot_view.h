@@ -7,14 +7,17 @@
 #include <limits>
 #include <vector>
 
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QComboBox;
+class QDateTimeAxis;
 class QLabel;
 class QListWidget;
 class QMainWindow;
 class QPushButton;
 class QTimer;
+class QValueAxis;
 
 namespace zrk::app {
 class Program;
@@ -72,6 +75,11 @@ private:
     QChartView* bandView_ = nullptr;
     QChart* values_ = nullptr;
     QChart* bands_ = nullptr;
+    QDateTimeAxis* valueTime_ = nullptr;
+    QDateTimeAxis* bandTime_ = nullptr;
+    QValueAxis* speedAxis_ = nullptr;
+    QValueAxis* currentAxis_ = nullptr;
+    QCategoryAxis* bandAxis_ = nullptr;
     QTimer* timer_ = nullptr;
     QElapsedTimer steady_;
     bool paused_ = false;
