@@ -25,6 +25,7 @@ unexpected=$(grep -v '/$' <<<"$listing" | grep -vE '^/usr/(bin/zrk(ctl|-sim)?|sh
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || { echo "package: Depends lacks the Qt libraries: $depends"; status=1; }
 grep -q 'libqt6charts6' <<<"$depends" || { echo "package: Depends lacks Qt Charts: $depends"; status=1; }
+grep -q 'libqt6svg6' <<<"$depends" || { echo "package: Depends lacks Qt SVG: $depends"; status=1; }
 grep -q 'qt6-translations-l10n' <<<"$depends" || { echo "package: Depends lacks Qt's translations: $depends"; status=1; }
 
 work=$(mktemp -d)

@@ -73,8 +73,9 @@ private slots:
         QVERIFY2(m.plot->lastValues().contains("no answer"), qPrintable(m.plot->lastValues()));
     }
 
-    // Each poll redraws the charts; what they drew before must go, or a
-    // day of polls piles up a day of drawings and the window crawls.
+    // Each poll redraws the charts. Drawings made and dropped each second
+    // would pile up in the scene faster than Qt lets them go, and the window
+    // would crawl after a day; the series are reused instead.
     void redrawingLeavesNothingBehind() {
         Plotted m;
         m.plot->show();
@@ -83,8 +84,6 @@ private slots:
                 m.add(static_cast<double>(m.history().size()), 5.0);
                 m.plot->refresh();
             }
-            // What the charts let go of goes once the event loop gets to it.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
             return m.plot->valueChart()->scene()->items().size() + m.plot->bandChart()->scene()->items().size();
         };

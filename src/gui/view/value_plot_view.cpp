@@ -113,10 +113,7 @@ ValuePlotView::ValuePlotView(app::Program& program, QMainWindow& mainWindow)
     currentAxis_->setTitleText(QStringLiteral("A"));
     values_->addAxis(speedAxis_, Qt::AlignLeft);
     values_->addAxis(currentAxis_, Qt::AlignRight);
-    bandAxis_ = new QCategoryAxis;
-    bandAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    bandAxis_->setTruncateLabels(false);
-    bands_->addAxis(bandAxis_, Qt::AlignLeft);
+    labelBands({});
     // Drag to zoom into a span of time; the span list goes back to whole spans.
     for (auto* view : {valueView_, bandView_}) {
         view->setRubberBand(QChartView::HorizontalRubberBand);
@@ -205,6 +202,59 @@ int ValuePlotView::piecesOf(int column) const {
 
 QString ValuePlotView::lastValues() const { return last_->text(); }
 
+QAbstractSeries* ValuePlotView::seriesFor(int column, std::size_t piece) {
+    auto& pool = pool_[static_cast<std::size_t>(column)];
+    while (pool.size() <= piece) {
+        const QString name = columns_->item(column)->text();
+        if (isMeasured(column)) {
+            auto* line = new QLineSeries;
+            line->setColor(colourOf(column));
+            line->setName(name);
+            values_->addSeries(line);
+            line->attachAxis(valueTime_);
+            line->attachAxis(onCurrentAxis(column) ? currentAxis_ : speedAxis_);
+            pool.push_back(line);
+        } else {
+            auto* band = new QAreaSeries(new QLineSeries, new QLineSeries);
+            band->upperSeries()->setParent(band);
+            band->lowerSeries()->setParent(band);
+            band->setColor(colourOf(column));
+            band->setBorderColor(colourOf(column).darker());
+            band->setName(name);
+            bands_->addSeries(band);
+            band->attachAxis(bandTime_);
+            band->attachAxis(bandAxis_);
+            pool.push_back(band);
+        }
+    }
+    return pool[piece];
+}
+
+void ValuePlotView::labelBands(const QStringList& labels) {
+    // A category axis whose names are changed keeps leaving some out; a new
+    // one shows them all. This runs only when the choice or the size changes.
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    // Eleven lamps share the band chart's height: a smaller face keeps
+    // neighbouring names apart, which the axis needs to show them all.
+    QFont font = axis->labelsFont();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    axis->setLabelsFont(font);
+    for (int row = 0; row < labels.size(); ++row) axis->append(labels[row], row + kBandHeight / 2);
+    axis->setRange(-0.2, std::max<qsizetype>(1, labels.size()));
+    bands_->addAxis(axis, Qt::AlignLeft);
+    for (QAbstractSeries* series : bands_->series()) {
+        if (bandAxis_ != nullptr) series->detachAxis(bandAxis_);
+        series->attachAxis(axis);
+    }
+    if (bandAxis_ != nullptr) {
+        bands_->removeAxis(bandAxis_);
+        bandAxis_->deleteLater();
+    }
+    bandAxis_ = axis;
+}
+
 void ValuePlotView::redraw() {
     lastRedrawStart_ = steady_.elapsed();
     drawCharts();
@@ -216,9 +266,6 @@ void ValuePlotView::drawCharts() {
     const auto& texts = program_.state.texts;
     drawnAdded_ = history.added();
     pieces_.assign(history::kColumns, 0);
-    values_->removeAllSeries();
-    bands_->removeAllSeries();
-    for (const QString& label : bandAxis_->categoriesLabels()) bandAxis_->remove(label);
     if (history.size() == 0) {
         last_->setText(fromStd(texts.CargarTexto(texts::id::kPlotNothingYet)));
         return;
@@ -240,50 +287,47 @@ void ValuePlotView::drawCharts() {
     int bandRow = 0;
 
     QStringList last;
-    for (const int column : chosenColumns()) {
-        const QString name = fromStd(names[static_cast<std::size_t>(column)]);
+    const std::vector<int> chosen = chosenColumns();
+    // The band names change only with the choice of columns.
+    QStringList bandLabels;
+    for (const int column : chosen)
+        if (!isMeasured(column)) bandLabels << fromStd(names[static_cast<std::size_t>(column)]);
+    if (bandLabels != bandAxis_->categoriesLabels()) labelBands(bandLabels);
+    for (int column = 0; column < history::kColumns; ++column) {
+        const bool shown = std::find(chosen.begin(), chosen.end(), column) != chosen.end();
         const bool measured = isMeasured(column);
-        const auto pieces =
-            history::piecesOf(history, column, from, to, measured ? history::Shape::Line : history::Shape::Steps);
+        const auto pieces = shown ? history::piecesOf(history, column, from, to,
+                                                      measured ? history::Shape::Line : history::Shape::Steps)
+                                  : std::vector<history::Piece>{};
         pieces_[static_cast<std::size_t>(column)] = static_cast<int>(pieces.size());
         const double base = bandRow;
-        if (!measured) {
-            bandAxis_->append(name, base + kBandHeight / 2);
-            ++bandRow;
-        }
-        bool named = false;
-        for (const auto& piece : pieces) {
-            auto* line = new QLineSeries;
-            for (const auto& point : piece)
-                line->append(msecs(history, point.seconds), measured ? point.value : base + kBandHeight * point.value);
+        if (shown && !measured) ++bandRow;
+        // Series are made once and reused: made and dropped every second,
+        // their drawings would pile up faster than Qt lets them go.
+        auto& pool = pool_[static_cast<std::size_t>(column)];
+        for (std::size_t i = 0; i < std::max(pool.size(), pieces.size()); ++i) {
+            QList<QPointF> upper, lower;
+            if (i < pieces.size())
+                for (const auto& point : pieces[i]) {
+                    const qreal x = msecs(history, point.seconds);
+                    upper.append({x, measured ? point.value : base + kBandHeight * point.value});
+                    lower.append({x, base});
+                    if (measured)
+                        (onCurrentAxis(column) ? topCurrent : topSpeed) =
+                            std::max(onCurrentAxis(column) ? topCurrent : topSpeed, point.value);
+                }
+            QAbstractSeries* series = seriesFor(column, i);
             if (measured) {
-                line->setColor(colourOf(column));
-                line->setName(name);
-                values_->addSeries(line);
-                line->attachAxis(valueTime_);
-                line->attachAxis(onCurrentAxis(column) ? currentAxis_ : speedAxis_);
-                for (const auto& point : piece)
-                    (onCurrentAxis(column) ? topCurrent : topSpeed) =
-                        std::max(onCurrentAxis(column) ? topCurrent : topSpeed, point.value);
-                // One legend entry per value, however many pieces gaps made.
-                if (named) values_->legend()->markers(line).front()->setVisible(false);
+                static_cast<QLineSeries*>(series)->replace(upper);
             } else {
-                auto* floor = new QLineSeries;
-                for (const auto& point : piece) floor->append(msecs(history, point.seconds), base);
-                auto* band = new QAreaSeries(line, floor);
-                // Gone with the band when the next redraw removes it.
-                line->setParent(band);
-                floor->setParent(band);
-                band->setColor(colourOf(column));
-                band->setBorderColor(colourOf(column).darker());
-                band->setName(name);
-                bands_->addSeries(band);
-                band->attachAxis(bandTime_);
-                band->attachAxis(bandAxis_);
+                static_cast<QAreaSeries*>(series)->upperSeries()->replace(upper);
+                static_cast<QAreaSeries*>(series)->lowerSeries()->replace(lower);
             }
-            named = true;
+            series->setVisible(i < pieces.size());
+            // One legend entry per value, however many pieces gaps made.
+            if (measured) values_->legend()->markers(series).front()->setVisible(shown && i == 0);
         }
-        if (measured) {
+        if (shown && measured) {
             // The newest poll that asked for it: its value, or that it got none.
             for (std::size_t i = history.size(); i-- > 0;) {
                 const auto& sample = history[i];
@@ -303,7 +347,6 @@ void ValuePlotView::drawCharts() {
     }
     speedAxis_->setRange(0, topSpeed * 1.1);
     currentAxis_->setRange(0, topCurrent * 1.1);
-    bandAxis_->setRange(-0.2, std::max(1, bandRow));
     last_->setText(last.join(QStringLiteral("    ")));
 }
 

@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "history/value_history.h"
+
+class QAbstractSeries;
 class QCategoryAxis;
 class QChart;
 class QChartView;
@@ -62,6 +65,9 @@ protected:
 private:
     void redraw();
     void drawCharts();
+    void labelBands(const QStringList& labels);
+    // The series that draws a piece of a column, made the first time it is needed.
+    QAbstractSeries* seriesFor(int column, std::size_t piece);
     void chooseAndExport();
     std::vector<int> chosenColumns() const;
 
@@ -88,6 +94,8 @@ private:
     qint64 lastRedrawStart_ = 0;                                            // milliseconds on a steady timer
     qint64 lastRedrawTook_ = 0;
     std::vector<int> pieces_;  // per column
+    // Per column, the series its pieces have needed so far (kept, reused).
+    std::vector<std::vector<QAbstractSeries*>> pool_ = std::vector<std::vector<QAbstractSeries*>>(history::kColumns);
 };
 
 }  // namespace zrk::gui
