@@ -4,6 +4,7 @@
 
 #include <QAbstractSeries>
 #include <QChart>
+#include <QDateTimeAxis>
 #include <QGraphicsScene>
 #include <QPushButton>
 #include <QtTest>
@@ -103,6 +104,24 @@ private slots:
         QCOMPARE(m.plot->piecesOf(history::kSpeedColumn), 1);
         m.plot->setPaused(false);
         QCOMPARE(m.plot->piecesOf(history::kSpeedColumn), 2);
+    }
+
+    // A stretch the operator zoomed into stays while polls come in; choosing
+    // a span again shows the whole span.
+    void aZoomSurvivesNewPolls() {
+        Plotted m;
+        for (int t = 0; t < 20; ++t) m.add(t, 1.0);
+        m.plot->show();
+        m.plot->refresh();
+        auto* axis = qobject_cast<QDateTimeAxis*>(m.plot->valueChart()->axes(Qt::Horizontal).front());
+        QVERIFY(axis);
+        m.plot->valueChart()->zoomIn(QRectF(m.plot->valueChart()->plotArea().center(), QSizeF(20, 20)));
+        const QDateTime zoomedMax = axis->max();
+        m.add(20, 2.0);
+        m.plot->refresh();
+        QCOMPARE(axis->max(), zoomedMax);
+        m.plot->setSpanSeconds(60);
+        QVERIFY(axis->max() > zoomedMax);
     }
 
     void exportWritesTheHistoryAsCsv() {

@@ -277,12 +277,15 @@ void ValuePlotView::drawCharts() {
     const auto names = ops::columnNames(program_.state);
 
     // The axes stay; only their ranges change. Axes made anew each second
-    // would leave their drawings behind in the chart's scene.
-    for (QDateTimeAxis* axis : {valueTime_, bandTime_}) {
-        axis->setFormat(to - from <= 3600 ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd HH:mm"));
-        axis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs(history, from))),
-                       QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs(history, to))));
-    }
+    // would leave their drawings behind in the chart's scene. A chart the
+    // operator dragged a zoom on keeps it until a span is chosen again.
+    const bool zoomed = values_->isZoomed() || bands_->isZoomed();
+    if (!zoomed)
+        for (QDateTimeAxis* axis : {valueTime_, bandTime_}) {
+            axis->setFormat(to - from <= 3600 ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd HH:mm"));
+            axis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs(history, from))),
+                           QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(msecs(history, to))));
+        }
     double topSpeed = 1, topCurrent = 1;
     int bandRow = 0;
 
@@ -345,8 +348,10 @@ void ValuePlotView::drawCharts() {
             }
         }
     }
-    speedAxis_->setRange(0, topSpeed * 1.1);
-    currentAxis_->setRange(0, topCurrent * 1.1);
+    if (!zoomed) {
+        speedAxis_->setRange(0, topSpeed * 1.1);
+        currentAxis_->setRange(0, topCurrent * 1.1);
+    }
     last_->setText(last.join(QStringLiteral("    ")));
 }
 
