@@ -42,7 +42,10 @@ ValueHistory::ValueHistory(std::size_t capacity) : capacity_(capacity == 0 ? 1 :
 void ValueHistory::add(const Sample& sample) {
     ++added_;
     if (count_ < capacity_) {
-        // Grows as polls come, so a tool that never polls holds nothing.
+        // Room for a day at the first poll, so a tool that never polls holds
+        // nothing, and the buffer never doubles past its capacity (131 072
+        // polls, 20 MB) nor holds two copies while it grows.
+        if (ring_.empty()) ring_.reserve(capacity_);
         ring_.push_back(sample);
         ++count_;
         return;
