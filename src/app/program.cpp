@@ -117,13 +117,11 @@ void Program::fillParameterLists() {
 // Tab captions by position, then every localised caption in window order.
 void Program::setCaptions() {
     const auto id = [this](int n) { return state.CargarTexto(n); };
-    const int tabTexts[] = {texts::id::kFlashes, texts::id::kRotation, texts::id::kRemoteControl, texts::id::kSetup,
-                            texts::id::kVisualization};
     const int pageTexts[] = {texts::id::kFlashes, texts::id::kRotation, texts::id::kFlashes, texts::id::kCommunications,
                              texts::id::kSetup};
     for (int position = 1; position <= 5; ++position) {
         if (position <= state.frm.TabStrip1.count())
-            state.frm.TabStrip1.setCaption(position, id(tabTexts[position - 1]));
+            state.frm.TabStrip1.setCaption(position, id(form::FrmMain::tabTextId(position)));
         state.frm.FrameP(position).setCaption(id(pageTexts[position - 1]));
     }
     for (const auto& [control, textId] : state.frm.localisedCaptions())

@@ -13,6 +13,7 @@
 #include "ops/status_interrogation.h"
 #include "ops/table_write.h"
 #include "ops/undo_write.h"
+#include "report/report_writing.h"
 #include "tables/flash_table.h"
 #include "texts/text_ids.h"
 
@@ -78,6 +79,7 @@ void Program::wireHandlers() {
     f.CDeshacer.Click = [&s] { ops::deviceOperation(s, [&s] { ops::confirmedUndo(s); }); };
     f.CGuardar.Click = [&s] { ops::CGuardar_Click(s); };
     f.CAbrir.Click = [&s] { ops::CAbrir_Click(s); };
+    f.CInforme.Click = [&s] { report::CInforme_Click(s); };
 
     // Status lamps and live values.
     f.CInterrogar.Click = [&s] { ops::CInterrogar_Click(s); };

@@ -6,6 +6,7 @@
 #include "cli/file_cli.h"
 #include "cli/json.h"
 #include "cli/live_cli.h"
+#include "cli/report_cli.h"
 #include "cli/table_cli.h"
 #include "ops/device_operation.h"
 #include "params/numbers.h"
@@ -46,6 +47,7 @@ const std::vector<CommandSpec>& allCommands() {
         addFileCommands(list);
         addLiveCommands(list);
         addTableCommands(list);
+        addReportCommand(list);
         return list;
     }();
     return commands;

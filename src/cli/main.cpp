@@ -1,4 +1,6 @@
 // zrkctl: the service tool's procedures from the command line.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <fstream>
@@ -9,10 +11,12 @@
 #include "cli/commands.h"
 #include "cli/console_ui.h"
 #include "cli/options.h"
+#include "cli/report_cli.h"
 #include "cli/table_draw_cli.h"
 #include "files/atomic_file.h"
 #include "link/line_trace.h"
 #include "ops/device_operation.h"
+#include "pictures/pdf_printer.h"
 #include "qt/paths.h"
 #include "qt/port_map.h"
 #include "qt/qt_clock.h"
@@ -37,7 +41,7 @@ int main(int argc, char** argv) {
         std::cerr << "zrkctl: " << e.what() << "\n" << cli::usageText();
         return cli::kUsage;
     }
-    // A PNG's texts need fonts, which only a QGuiApplication has. zrkctl runs
+    // A PNG's and a PDF's texts need fonts, which only a QGuiApplication has. zrkctl runs
     // in scripts and over ssh, so that command draws offscreen unless told
     // otherwise; every other command keeps the plain core application, which
     // needs no display and starts faster.
@@ -45,7 +49,7 @@ int main(int argc, char** argv) {
     // as -display or -title for itself. It keeps a reference to the count.
     int guiArgc = 1;
     std::unique_ptr<QCoreApplication> application;
-    if (cli::drawsPng(options.command)) {
+    if (cli::drawsPng(options.command) || cli::writesPdf(options.command)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(guiArgc, argv);
     } else {
@@ -77,13 +81,17 @@ int main(int argc, char** argv) {
         if (options.port == cli::Options::Port::Device) ports.setFixedDevice(options.device);
         port = std::make_unique<qt::QtSerialPort>(ports);
     }
-    cli::ConsoleUserInterface ui(std::cerr);
+    // Questions (the report's names) are asked only of someone at a terminal.
+    cli::ConsoleUserInterface ui(std::cerr, isatty(STDIN_FILENO) != 0 ? &std::cin : nullptr);
+    pictures::PdfPrinter printer;
     platform::ProgramInfo info;
     info.folder = qt::programFolder();
     info.shareFolder = qt::installedShareFolder();
     info.configFolder = qt::userConfigFolder();
     info.dataFolder = qt::userDataFolder();
-    platform::Platform platform{*port, events, clock, ui, store, info, {}, qt::systemUserLanguage()};
+    platform::Platform platform{
+        *port,  events, clock, ui, store, info, {}, qt::systemUserLanguage(), platform::ProcessLauncher::none(),
+        printer};
     platform.numbers = qt::systemNumberFormat();
 
     app::Program program(platform);

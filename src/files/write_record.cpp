@@ -201,6 +201,65 @@ std::string isoLocalTime(std::time_t when) {
     return text;
 }
 
+std::optional<std::time_t> timeFromIso(const std::string& text) {
+    // Digits at fixed places, so that "2026-1-5" or "2026-12-10T9:00" do not pass.
+    const auto digits = [&](std::size_t at, std::size_t count) -> std::optional<int> {
+        if (at + count > text.size()) return std::nullopt;
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const auto year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
+    std::tm fields{};
+    fields.tm_year = *year - 1900;
+    fields.tm_mon = *month - 1;
+    fields.tm_mday = *day;
+    std::size_t at = 10;
+    if (at < text.size() && (text[at] == 'T' || text[at] == ' ')) {
+        const auto hour = digits(at + 1, 2), minute = digits(at + 4, 2);
+        if (!hour || !minute || text[at + 3] != ':' || *hour > 23 || *minute > 59) return std::nullopt;
+        fields.tm_hour = *hour;
+        fields.tm_min = *minute;
+        at += 6;
+        if (at < text.size() && text[at] == ':') {
+            const auto second = digits(at + 1, 2);
+            if (!second || *second > 60) return std::nullopt;
+            fields.tm_sec = *second;
+            at += 3;
+        }
+    }
+    std::optional<long> offset;  // seconds east of UTC
+    if (at < text.size() && text[at] == 'Z') {
+        offset = 0;
+        ++at;
+    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        const bool colon = at + 3 < text.size() && text[at + 3] == ':';
+        const auto hours = digits(at + 1, 2), minutes = digits(at + (colon ? 4 : 3), 2);
+        if (!hours || !minutes || *hours > 23 || *minutes > 59) return std::nullopt;
+        offset = (text[at] == '-' ? -1L : 1L) * (*hours * 3600L + *minutes * 60L);
+        at += colon ? 6 : 5;
+    }
+    if (at != text.size() || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+    const std::tm asked = fields;
+    std::time_t when = 0;
+    if (offset) {
+        when = timegm(&fields);
+        if (when == -1) return std::nullopt;
+        when -= *offset;
+    } else {
+        fields.tm_isdst = -1;
+        when = std::mktime(&fields);
+        if (when == -1) return std::nullopt;
+    }
+    // A day past the month's end (2026-02-30) comes back normalised.
+    if (fields.tm_mday != asked.tm_mday || fields.tm_mon != asked.tm_mon) return std::nullopt;
+    return when;
+}
+
 std::string unitParameterFile(const params::LoadedFields& unit, const tables::FlashTable& flash) {
     params::ParameterImage image{};
     for (const auto& [row, loaded] : unit.rows()) {

@@ -97,6 +97,12 @@ std::optional<std::vector<WriteRecord::Cell>> cellsFromText(const std::string& t
 // Local time in ISO 8601 with the offset, e.g. "2026-12-10T15:41:05+0100".
 std::string isoLocalTime(std::time_t when);
 
+// The time an ISO 8601 text names: "2026-12-10", "2026-12-10T15:41",
+// "2026-12-10 15:41:05", each with an offset ("+0100", "+01:00", "Z") or
+// without one, in local time (as the record's lines are written). Nothing
+// for any other text or a date that does not exist.
+std::optional<std::time_t> timeFromIso(const std::string& text);
+
 // The unit's parameters as a parameter file: the bytes it was read with in
 // run 1 (check boxes as the states the form showed), the flash table in run 2.
 std::string unitParameterFile(const params::LoadedFields& unit, const tables::FlashTable& flash);

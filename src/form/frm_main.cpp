@@ -191,6 +191,12 @@ bool FrmMain::finishDesign() {
     return true;
 }
 
+int FrmMain::tabTextId(int position) {
+    static constexpr int kTabs[] = {texts::id::kFlashes, texts::id::kRotation, texts::id::kRemoteControl,
+                                    texts::id::kSetup, texts::id::kVisualization};
+    return position >= 1 && position <= 5 ? kTabs[position - 1] : 0;
+}
+
 void FrmMain::TabStrip1_Click() {
     const int p = TabStrip1.selected();
     if (p == PestanaActual) return;

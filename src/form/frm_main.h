@@ -136,6 +136,9 @@ public:
     std::string captionOf(const Control& field) const;
     const std::vector<LampRow>& lampRows() const { return lampRows_; }
 
+    // The text id of the tab of page `position` (1 to 5), as the start-up
+    // captions it; 0 for a page without one.
+    static int tabTextId(int position);
     // The tab position whose page is shown; 1 after start-up.
     int PestanaActual = 1;
     void TabStrip1_Click();
@@ -340,6 +343,8 @@ public:
     CommandButton& CEscribir = captioned<CommandButton>("CEscribir", &frmMain, txt(texts::id::kWriteZrk));
     // Puts back the cells of the last write in the write log.
     CommandButton& CDeshacer = captioned<CommandButton>("CDeshacer", &frmMain, txt(texts::id::kUndoLastWrite));
+    // The service report of the visit (Ctrl+P).
+    CommandButton& CInforme = captioned<CommandButton>("CInforme", &frmMain, txt(texts::id::kReportButton));
     CommandButton& Csalir = captioned<CommandButton>("Csalir", &frmMain, txt(texts::id::kExit));
     CommandButton& CAyuda = captioned<CommandButton>("CAyuda", &frmMain, txt(texts::id::kHelp));
     StatusBar& sbStatusBar = make<StatusBar>("sbStatusBar", &frmMain);

@@ -15,6 +15,7 @@
 #include "gui/view/main_window_view.h"
 #include "gui/view/splash_view.h"
 #include "gui/widgets_ui.h"
+#include "pictures/pdf_printer.h"
 #include "qt/paths.h"
 #include "qt/port_map.h"
 #include "qt/qt_clock.h"
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
     const std::string language = zrk::qt::systemUserLanguage();
     QTranslator qtTexts;
     loadQtTexts(application, qtTexts, zrk::texts::languageFromLocaleName(language));
-    zrk::platform::Platform platform{*port, events, clock, ui, store, info, {}, language, launcher};
+    zrk::pictures::PdfPrinter printer;
+    zrk::platform::Platform platform{*port, events, clock, ui, store, info, {}, language, launcher, printer};
     platform.numbers = zrk::qt::systemNumberFormat();
 
     zrk::app::Program program(platform);

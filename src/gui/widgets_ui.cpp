@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -63,6 +68,35 @@ bool WidgetsUserInterface::askDefaultNo(const std::string& question, const std::
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::vector<std::string>> WidgetsUserInterface::askTexts(const std::string& question,
+                                                                       const std::vector<std::string>& labels,
+                                                                       const std::vector<std::string>& values,
+                                                                       const std::string& title) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("askTexts"));
+    dialog.setWindowTitle(QString::fromStdString(title));
+    auto* form = new QFormLayout(&dialog);
+    auto* said = new QLabel(QString::fromStdString(question), &dialog);
+    said->setWordWrap(true);
+    form->addRow(said);
+    std::vector<QLineEdit*> lines;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        auto* line = new QLineEdit(QString::fromStdString(i < values.size() ? values[i] : std::string()), &dialog);
+        line->setMinimumWidth(line->fontMetrics().averageCharWidth() * 40);
+        form->addRow(QString::fromStdString(labels[i]), line);
+        lines.push_back(line);
+    }
+    // Enter confirms, Esc cancels.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const QLineEdit* line : lines) texts.push_back(line->text().trimmed().toStdString());
+    return texts;
 }
 
 std::int32_t WidgetsUserInterface::chooseColor(std::int32_t initial) {

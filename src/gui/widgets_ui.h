@@ -15,6 +15,10 @@ public:
     void beep() override;
     bool confirm(const std::string& question, const std::string& details, const std::string& title) override;
     bool askDefaultNo(const std::string& question, const std::string& details, const std::string& title) override;
+    std::optional<std::vector<std::string>> askTexts(const std::string& question,
+                                                     const std::vector<std::string>& labels,
+                                                     const std::vector<std::string>& values,
+                                                     const std::string& title) override;
     std::int32_t chooseColor(std::int32_t initial) override;
     std::optional<std::filesystem::path> chooseFile(bool save, const std::string& filterName,
                                                     const std::string& pattern, const std::string& allFiles) override;

@@ -9,6 +9,7 @@
 #include "link/protocol.h"
 #include "ops/change_plan.h"
 #include "ops/device_operation.h"
+#include "ops/logged_change.h"
 #include "ops/operation_guards.h"
 #include "ops/table_plan.h"
 #include "params/image_layout.h"
@@ -72,26 +73,11 @@ std::optional<ops::Outcome<>> checkUnit(state::State& state, UndoPlan& plan) {
     return ops::End::WrongUnit;
 }
 
-// A logged field by the caption the window shows beside it.
-std::string captionOf(const state::State& state, const std::string& field) {
-    if (const int row = ops::rowOfField(field); row > 0)
-        return texts::fill(state.CargarTexto(texts::id::kTableRow), {std::to_string(row)});
-    for (int row : params::rowAddresses())
-        if (params::fieldAt(row) == field) return params::fieldCaption(state.frm, row);
-    return field;
-}
-
 std::optional<int> number(const std::string& text) {
     if (text.empty() || text.size() > 5 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoi(text);
-}
-
-std::string outcomeText(state::State& state, const std::string& outcome) {
-    static constexpr int kTexts[] = {texts::id::kOutcomeVerified, texts::id::kOutcomeWrittenNotVerified,
-                                     texts::id::kOutcomeUnknown, texts::id::kOutcomeFailed};
-    return state.CargarTexto(kTexts[files::outcomeRank(outcome)]);
 }
 
 std::string recentText(state::State& state, const std::optional<std::string>& unit) {
@@ -188,7 +174,7 @@ ops::Outcome<UndoPlan> planUndo(state::State& state, const std::optional<std::st
     plan.time = last->time;
     for (const auto& line : lines) {
         if (line.write != plan.write || line.unit != plan.unit) continue;
-        UndoField field{line.field, captionOf(state, line.field), line.written, line.unitValue, {}};
+        UndoField field{line.field, loggedCaption(state, line.field), line.written, line.unitValue, {}};
         for (const auto& c : line.cells) field.cells.push_back({c.address, c.before, c.after, std::nullopt, c.table});
         plan.fields.push_back(std::move(field));
     }
@@ -394,7 +380,7 @@ std::vector<WriteSummary> recentWrites(state::State& state, const std::optional<
             out.push_back({it->write, it->time, it->unit, {}, {}, it->undoes});
             worst.push_back(it->outcome);
         }
-        out.back().captions.insert(out.back().captions.begin(), captionOf(state, it->field));
+        out.back().captions.insert(out.back().captions.begin(), loggedCaption(state, it->field));
         if (files::outcomeRank(it->outcome) > files::outcomeRank(worst.back())) worst.back() = it->outcome;
     }
     for (std::size_t i = 0; i < out.size(); ++i) out[i].outcome = outcomeText(state, worst[i]);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/document_printer.h"
 #include "platform/event_loop.h"
 #include "platform/number_format.h"
 #include "platform/process_launcher.h"
@@ -27,6 +28,8 @@ struct Platform {
     std::string userLanguage = {};
     // Starts the help viewer.
     ProcessLauncher& processes = ProcessLauncher::none();
+    // Lays out documents as PDF (the service report).
+    DocumentPrinter& printer = DocumentPrinter::none();
 };
 
 }  // namespace zrk::platform

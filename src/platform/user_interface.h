@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zrk::platform {
 
@@ -29,6 +30,17 @@ public:
     virtual bool askDefaultNo(const std::string& question, const std::string& details, const std::string& title) {
         (void)question, (void)details, (void)title;
         return false;
+    }
+    // Asks for a few texts at once: one line per label, holding `values` at
+    // first. The texts as the operator left them, or nothing when he
+    // cancelled. Without a window nobody is asked.
+    virtual std::optional<std::vector<std::string>> askTexts(const std::string& question,
+                                                             const std::vector<std::string>& labels,
+                                                             const std::vector<std::string>& values,
+                                                             const std::string& title) {
+        (void)question, (void)labels, (void)title;
+        (void)values;
+        return std::nullopt;
     }
     // The colour dialog, starting at `initial` (RGB, red in the low byte).
     // Returns the colour it holds when it closes, also when cancelled.

@@ -451,6 +451,7 @@ QLayout* MainWindowView::buildBottomButtons() {
     add(frm_.CDeshacer);
     widgetFor(frm_.CDeshacer)->setFixedWidth(px(kActionButtonWidth * 3 / 2));
     row->addStretch(1);
+    add(frm_.CInforme);
     add(frm_.Csalir);
     add(frm_.CAyuda);
     return row;

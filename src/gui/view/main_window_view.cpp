@@ -87,6 +87,14 @@ MainWindowView::MainWindowView(app::Program& program, QWidget* parent)
         if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
     });
 
+    // Ctrl+P makes the service report, as its button does.
+    auto* report = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    report->setContext(Qt::WindowShortcut);
+    connect(report, &QShortcut::activated, this, [this] {
+        auto* button = qobject_cast<QAbstractButton*>(widgetFor(frm_.CInforme));
+        if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
+    });
+
     fitTimer_ = new QTimer(this);
     fitTimer_->setSingleShot(true);
     fitTimer_->setInterval(0);
