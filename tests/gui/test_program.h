@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "fake_platform.h"
+#include "pictures/pdf_printer.h"
 
 namespace zrk::gui {
 class MainWindowView;
@@ -39,6 +40,8 @@ struct WindowedProgram {
 
     FakeMachine machine;
     QtEventLoop events{machine.clock};
+    // Reports are laid out as the window lays them out.
+    pictures::PdfPrinter printer;
     platform::Platform platform;
     app::Program program;
     form::FrmMain& frm() { return program.state.frm; }

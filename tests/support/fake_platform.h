@@ -116,6 +116,18 @@ public:
         warningAnswers.erase(warningAnswers.begin());
         return answer;
     }
+    // Texts asked for (the labels of each question), and the answers to
+    // give: a cancel once they run out.
+    std::vector<std::vector<std::string>> textQuestions;
+    std::vector<std::vector<std::string>> textAnswers;
+    std::optional<std::vector<std::string>> askTexts(const std::string&, const std::vector<std::string>& labels,
+                                                     const std::vector<std::string>&, const std::string&) override {
+        textQuestions.push_back(labels);
+        if (textAnswers.empty()) return std::nullopt;
+        auto answer = textAnswers.front();
+        textAnswers.erase(textAnswers.begin());
+        return answer;
+    }
     // The next colours and files the dialogs hand back.
     std::vector<std::int32_t> colors;
     std::vector<std::optional<std::string>> files;

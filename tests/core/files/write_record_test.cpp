@@ -340,3 +340,38 @@ TEST(WriteRecord, KeepsTheNewestFiftyCopiesOfEachUnit) {
 
 }  // namespace
 }  // namespace zrk::test
+
+// The record's own times, a user's --since and what must not pass for a time.
+TEST(WriteRecord, TimesReadAsTheyAreWritten) {
+    const std::time_t now = 1'765'540'865;  // 2025-12-12T12:01:05Z
+    EXPECT_EQ(zrk::files::timeFromIso(zrk::files::isoLocalTime(now)), now);
+    struct Case {
+        const char* text;
+        std::optional<std::time_t> utc;
+    };
+    const Case cases[] = {
+        {"2025-12-12T12:01:05+0000", now},
+        {"2025-12-12T13:01:05+0100", now},
+        {"2025-12-12T07:31:05-04:30", now},
+        {"2025-12-12T12:01:05Z", now},
+        {"2025-12-12 12:01Z", now - 5},
+        {"2025-12-12Z", now - (12 * 3600 + 65)},
+        {"2025-02-30T10:00Z", std::nullopt},
+        {"2025-13-01", std::nullopt},
+        {"2025-1-05", std::nullopt},
+        {"2025-12-12T9:00", std::nullopt},
+        {"2025-12-12T24:00", std::nullopt},
+        {"2025-12-12T10:00+2", std::nullopt},
+        {"2025-12-12T10:00 ", std::nullopt},
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zrk::files::timeFromIso(c.text), c.utc) << c.text;
+    // Without an offset, local time: the day starts at local midnight.
+    const auto local = zrk::files::timeFromIso("2025-12-12");
+    ASSERT_TRUE(local);
+    std::tm fields{};
+    localtime_r(&*local, &fields);
+    EXPECT_EQ(fields.tm_hour, 0);
+    EXPECT_EQ(fields.tm_mday, 12);
+}
