@@ -31,7 +31,7 @@ void QtEventLoop::waitUntil(double deadline) {
 
 WindowedProgram::WindowedProgram(const std::string& ini, const PortFactory& makePort, const std::string& userLanguage)
     : machine(makePort, ini),
-      platform{machine.platform.port, events, machine.clock, machine.ui,      machine.store,
+      platform{machine.platform.port, events, machine.clock, machine.ui,       machine.store,
                machine.platform.info, {},     userLanguage,  machine.launcher, printer},
       program(platform) {
     program.state.emptyLoop = [this](std::int64_t passes) { virtualEmptyLoop(machine.clock, passes); };

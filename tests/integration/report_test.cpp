@@ -131,8 +131,9 @@ TEST(ZrkctlReport, InSpanishOnLetterPaper) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_EQ(zrkctl(home, {"set", "TPWMLed=81"}, "es_ES.UTF-8").code, 0);
-    const Ran run = zrkctl(home, {"report", "-o", "visita.pdf", "--paper", "letter", "--engineer", "Ana", "--site", "Faro"},
-                           "es_ES.UTF-8");
+    const Ran run =
+        zrkctl(home, {"report", "-o", "visita.pdf", "--paper", "letter", "--engineer", "Ana", "--site", "Faro"},
+               "es_ES.UTF-8");
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString text = pdfText(home.filePath("visita.pdf"));
     for (const char* expected : {"Informe de servicio", "Parámetros leídos", "verificado", "página 1 de"})

@@ -237,7 +237,8 @@ TEST(ServiceReport, AReportThatCannotBeWrittenLeavesTheFileAsItWas) {
     EXPECT_EQ(pdf, ops::End::BadData);
     EXPECT_NE(pdf.message.find("kept.pdf"), std::string::npos) << pdf.message;
     EXPECT_EQ(rig.started.machine.folder.read("kept.pdf"), "an older report");
-    const auto text = report::writeReport(state, folder / "visit.txt", visitNow(), platform::DocumentPrinter::Paper::A4);
+    const auto text =
+        report::writeReport(state, folder / "visit.txt", visitNow(), platform::DocumentPrinter::Paper::A4);
     EXPECT_EQ(text, ops::End::BadData);
     EXPECT_NE(text.message.find(".txt"), std::string::npos) << text.message;
     const auto missing =

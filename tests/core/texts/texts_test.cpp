@@ -115,7 +115,8 @@ TEST(Texts, NeutralAndTraditionalSetsDepartOnlyWhereTheyShould) {
 
 TEST(Texts, FrenchIsTranslatedThroughout) {
     // Only names, units and words French shares with English stay as they are.
-    const std::set<int> sameAsEnglish = {1103, 1161, 1220, 1430, 1463, 1471, 1472, 2007, 2012, 3228, 3240, 3246, 3259, 3556};
+    const std::set<int> sameAsEnglish = {1103, 1161, 1220, 1430, 1463, 1471, 1472,
+                                         2007, 2012, 3228, 3240, 3246, 3259, 3556};
     std::set<int> same;
     for (int id : kIds)
         if (TextTable(Language::French).CargarTexto(id) == TextTable(Language::English).CargarTexto(id))
