@@ -30,7 +30,7 @@ void tableHtml(std::string& out, const Table& table, const char* kind) {
     for (const auto& row : table.rows) {
         out += "<tr>";
         for (std::size_t i = 0; i < row.size(); ++i)
-            out += (kind != nullptr && i == 0 ? "<td><b>" : "<td>") + escapeHtml(row[i]) +
+            out += (kind != nullptr && i == 0 ? "<td width=\"30%\"><b>" : "<td>") + escapeHtml(row[i]) +
                    (kind != nullptr && i == 0 ? "</b></td>" : "</td>");
         out += "</tr>\n";
     }

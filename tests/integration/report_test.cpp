@@ -77,7 +77,7 @@ QString barePdfText(const QString& text, const QString& footStart) {
 // The cells of the HTML's tables, as the reader reads them.
 QStringList cellsOf(const QString& html) {
     QStringList cells;
-    const QRegularExpression cell("<t[dh]>(?:<b>)?([^<]*)(?:</b>)?</t[dh]>");
+    const QRegularExpression cell("<t[dh][^>]*>(?:<b>)?([^<]*)(?:</b>)?</t[dh]>");
     for (auto match = cell.globalMatch(html); match.hasNext();) {
         const QString text = unescaped(match.next().captured(1));
         if (!text.isEmpty()) cells << text;

@@ -103,7 +103,12 @@ void MainWindowView::buildLayout(QWidget* central) {
     grid->setVerticalSpacing(px(90));
 
     grid->addWidget(widgetFor(frm_.Image1), 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    grid->addWidget(buildIdentGroup(), 1, 0);
+    // The report is of the unit the group names: its button sits under it.
+    auto* unitColumn = new QVBoxLayout;
+    unitColumn->setSpacing(px(60));
+    unitColumn->addWidget(buildIdentGroup(), 1);
+    unitColumn->addWidget(widgetFor(frm_.CInforme));
+    grid->addLayout(unitColumn, 1, 0);
 
     auto* tabs = new QVBoxLayout;
     tabs->setSpacing(0);
@@ -451,7 +456,6 @@ QLayout* MainWindowView::buildBottomButtons() {
     add(frm_.CDeshacer);
     widgetFor(frm_.CDeshacer)->setFixedWidth(px(kActionButtonWidth * 3 / 2));
     row->addStretch(1);
-    add(frm_.CInforme);
     add(frm_.Csalir);
     add(frm_.CAyuda);
     return row;

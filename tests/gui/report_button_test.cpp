@@ -1,0 +1,87 @@
+// The Report button and Ctrl+P on the offscreen platform: the names are
+// asked once, the file chosen, and the report laid out by Qt's PDF writer.
+#include <QAbstractButton>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "gui/view/main_window_view.h"
+#include "ops/parameter_memory.h"
+#include "started_program.h"
+#include "test_program.h"
+
+using namespace zrk;
+
+namespace {
+
+struct Reporting {
+    test::WindowedProgram p{"1\r\n0\r\n0\r\n\"1\"\r\n0\r\n", test::simulatedUnit()};
+    gui::MainWindowView view{p.program};
+    QTemporaryDir folder;
+    Reporting() {
+        p.program.Main();
+        view.show();
+    }
+    test::RecordingUi& ui() { return p.machine.ui; }
+    std::string file(const char* name) const { return folder.filePath(name).toStdString(); }
+    QByteArray content(const char* name) const {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+class ReportButtonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ctrlPAsksTheNamesOnceThenTheButtonWritesAgain() {
+        Reporting r;
+        QCOMPARE(ops::readUnit(r.p.program.state), ops::End::Done);
+        r.ui().textAnswers = {{"Ana Núñez", "Muelle 7"}};
+        r.ui().files = {r.file("visit.pdf"), r.file("visit.html")};
+        QApplication::setActiveWindow(&r.view);
+        QVERIFY(QTest::qWaitForWindowActive(&r.view));
+        QTest::keyClick(&r.view, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(r.content("visit.pdf").startsWith("%PDF-"));
+        QCOMPARE(r.p.frm().status(), "Report written: " + r.file("visit.pdf"));
+        QCOMPARE(r.ui().lastFilter, std::string("Service reports|*.html *.pdf|All files"));
+
+        auto* button = qobject_cast<QAbstractButton*>(r.view.widgetFor(r.p.frm().CInforme));
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(button->text(), QString("Report..."));
+        button->click();
+        // Asked once: the second report takes the kept names.
+        QCOMPARE(r.ui().textQuestions.size(), std::size_t{1});
+        const QByteArray html = r.content("visit.html");
+        QVERIFY(html.contains("Ana Núñez"));
+        QVERIFY(html.contains("Muelle 7"));
+        QVERIFY(r.ui().messages.empty());
+        if (qEnvironmentVariableIsSet("ZRK_SCREENSHOT_DIR")) {
+            const QString shots = qEnvironmentVariable("ZRK_SCREENSHOT_DIR");
+            QFile::remove(shots + "/report.pdf");
+            QFile::copy(r.folder.filePath("visit.pdf"), shots + "/report.pdf");
+            r.view.grab().save(shots + "/report_button.png");
+        }
+    }
+
+    void cancellingTheNamesOrTheFileWritesNothing() {
+        Reporting r;
+        r.view.widgetFor(r.p.frm().CInforme)->setFocus();
+        qobject_cast<QAbstractButton*>(r.view.widgetFor(r.p.frm().CInforme))->click();
+        QCOMPARE(r.ui().textQuestions.size(), std::size_t{1});
+        r.ui().textAnswers = {{"Ana", "Muelle 7"}};
+        qobject_cast<QAbstractButton*>(r.view.widgetFor(r.p.frm().CInforme))->click();
+        QVERIFY(QDir(r.folder.path()).isEmpty());
+        // Another extension: said, and nothing written.
+        r.ui().files = {r.file("visit.doc")};
+        qobject_cast<QAbstractButton*>(r.view.widgetFor(r.p.frm().CInforme))->click();
+        QCOMPARE(r.ui().messages.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(r.ui().messages[0].text).contains(".doc"));
+        QVERIFY(QDir(r.folder.path()).isEmpty());
+    }
+};
+
+QTEST_MAIN(ReportButtonTest)
+#include "report_button_test.moc"
