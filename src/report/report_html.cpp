@@ -1,5 +1,7 @@
 #include "report/report_html.h"
 
+#include "platform/xml_text.h"
+
 namespace zrk::report {
 namespace {
 
@@ -24,13 +26,13 @@ void tableHtml(std::string& out, const Table& table, const char* kind) {
                            : " cellpadding=\"1\">\n";
     if (!table.head.empty()) {
         out += "<tr>";
-        for (const auto& cell : table.head) out += "<th>" + escapeHtml(cell) + "</th>";
+        for (const auto& cell : table.head) out += "<th>" + platform::escapedXml(cell) + "</th>";
         out += "</tr>\n";
     }
     for (const auto& row : table.rows) {
         out += "<tr>";
         for (std::size_t i = 0; i < row.size(); ++i)
-            out += (kind != nullptr && i == 0 ? "<td width=\"30%\"><b>" : "<td>") + escapeHtml(row[i]) +
+            out += (kind != nullptr && i == 0 ? "<td width=\"30%\"><b>" : "<td>") + platform::escapedXml(row[i]) +
                    (kind != nullptr && i == 0 ? "</b></td>" : "</td>");
         out += "</tr>\n";
     }
@@ -40,53 +42,29 @@ void tableHtml(std::string& out, const Table& table, const char* kind) {
 // An SVG document without the XML declaration it starts with, to sit inside HTML.
 std::string inlineSvg(const std::string& svg) {
     if (svg.rfind("<?xml", 0) == 0) {
-        const auto end = svg.find("?>");
-        if (end != std::string::npos) return svg.substr(svg.find('<', end));
+        const auto start = svg.find('<', svg.find("?>"));
+        if (start != std::string::npos) return svg.substr(start);
     }
     return svg;
 }
 
 }  // namespace
 
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string reportHtml(const Document& document, HtmlFor target) {
     std::string out = "<!DOCTYPE html>\n<html lang=\"" + document.language +
-                      "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escapeHtml(document.title) +
+                      "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + platform::escapedXml(document.title) +
                       "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
-    out += "<h1>" + escapeHtml(document.title) + "</h1>\n";
+    out += "<h1>" + platform::escapedXml(document.title) + "</h1>\n";
     tableHtml(out, document.heading, "heading");
     for (const auto& section : document.sections) {
-        out += "<h2>" + escapeHtml(section.title) + "</h2>\n";
+        out += "<h2>" + platform::escapedXml(section.title) + "</h2>\n";
         for (const auto& block : section.blocks) {
             switch (block.kind) {
                 case Block::Kind::Subheading:
-                    out += "<h3>" + escapeHtml(block.text) + "</h3>\n";
+                    out += "<h3>" + platform::escapedXml(block.text) + "</h3>\n";
                     break;
                 case Block::Kind::Paragraph:
-                    out += "<p>" + escapeHtml(block.text) + "</p>\n";
+                    out += "<p>" + platform::escapedXml(block.text) + "</p>\n";
                     break;
                 case Block::Kind::Table:
                     tableHtml(out, block.table, nullptr);
@@ -95,13 +73,13 @@ std::string reportHtml(const Document& document, HtmlFor target) {
                     if (target == HtmlFor::File)
                         out += "<div class=\"picture\">\n" + inlineSvg(block.svg) + "\n</div>\n";
                     else
-                        out += "<p><img src=\"" + escapeHtml(block.text) + "\" width=\"420\"></p>\n";
+                        out += "<p><img src=\"" + platform::escapedXml(block.text) + "\" width=\"420\"></p>\n";
                     break;
             }
         }
     }
     // The pages of a PDF carry the foot each.
-    if (target == HtmlFor::File) out += "<p class=\"foot\">" + escapeHtml(document.foot) + "</p>\n";
+    if (target == HtmlFor::File) out += "<p class=\"foot\">" + platform::escapedXml(document.foot) + "</p>\n";
     out += "</body>\n</html>\n";
     return out;
 }

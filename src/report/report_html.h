@@ -15,7 +15,4 @@ enum class HtmlFor { File, Pages };
 // resources). The same document gives the same text.
 std::string reportHtml(const Document& document, HtmlFor target);
 
-// Text with &, <, > and " written as HTML takes them.
-std::string escapeHtml(const std::string& text);
-
 }  // namespace zrk::report

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "params/numbers.h"
+#include "platform/xml_text.h"
 #include "texts/text_ids.h"
 #include "texts/texts.h"
 
@@ -38,32 +39,6 @@ std::string num(double value) {
     return out == "-0" ? "0" : out;
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\n':
-                out += ' ';
-                break;
-            default:
-                out += ch;
-        }
-    }
-    return out;
-}
-
 std::string degrees(int angle) { return std::to_string(angle) + "\u00b0"; }
 std::string arcText(const Arc& arc) { return degrees(arc.from) + "\u2013" + degrees(arc.to); }
 
@@ -85,7 +60,8 @@ std::string bandPath(double from, double span, double inner, double outer) {
 }
 
 std::string text(double x, double y, const std::string& content, const std::string& extra = {}) {
-    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\"" + extra + ">" + escaped(content) + "</text>\n";
+    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\"" + extra + ">" + platform::escapedXml(content) +
+           "</text>\n";
 }
 
 std::string line(Point a, Point b, const std::string& style) {
@@ -138,7 +114,7 @@ void writeSectors(std::string& svg, const SectorDiagram& diagram, const texts::T
         svg += "<path d=\"" + path + "\" stroke=\"" + hexColour(colour) + "\" stroke-width=\"" + num(g.ringWidth - 2) +
                "\" data-row=\"" + std::to_string(s.row) + "\" data-pair=\"" + std::to_string(s.pair) +
                "\" data-start=\"" + std::to_string(s.start) + "\" data-end=\"" + std::to_string(s.end) +
-               "\" data-colour=\"" + hexColour(colour) + "\"><title>" + escaped(sectorText(s, texts)) +
+               "\" data-colour=\"" + hexColour(colour) + "\"><title>" + platform::escapedXml(sectorText(s, texts)) +
                "</title></path>\n";
     }
     svg += "</g>\n";
@@ -157,7 +133,7 @@ void writeMarks(std::string& svg, const SectorDiagram& diagram, const texts::Tex
     const auto& g = kGeometry;
     svg += "<g data-part=\"marks\" fill=\"none\">\n";
     for (const Finding& f : diagram.findings) {
-        const std::string title = "<title>" + escaped(findingText(f, texts)) + "</title>";
+        const std::string title = "<title>" + platform::escapedXml(findingText(f, texts)) + "</title>";
         const int span = arcSpan(f.arc);
         switch (f.kind) {
             case FindingKind::Gap: {
@@ -292,7 +268,7 @@ std::string sectorDiagramSvg(const SectorDiagram& diagram, const texts::TextTabl
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" baseProfile=\"tiny\" width=\"" + width +
            "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height + "\" font-family=\"sans-serif\">\n";
-    svg += "<title>" + escaped(title) + "</title>\n";
+    svg += "<title>" + platform::escapedXml(title) + "</title>\n";
     svg += "<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
     svg += text(kMargin, 26, title, " font-size=\"18\" font-weight=\"bold\"");
     svg += text(kMargin, 46, texts.CargarTexto(id::kSectorsNote), " font-size=\"13\"");
