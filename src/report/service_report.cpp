@@ -10,6 +10,7 @@
 #include "ops/logged_change.h"
 #include "ops/status_interrogation.h"
 #include "params/numbers.h"
+#include "params/visibility.h"
 #include "state/state.h"
 #include "tables/sector_diagram.h"
 #include "tables/sector_diagram_svg.h"
@@ -70,11 +71,15 @@ std::string languageCode(texts::Language language) {
 
 Table headingOf(const state::State& state, const Visit& visit) {
     Table heading;
-    // The identification group, as the window shows it after a read.
+    // The identification group as a read filled it: with the week, year and
+    // number of manufacture, which only the factory view shows, when the
+    // unit has them.
     if (state.boundUnit)
-        for (const auto& row : state.frm.rows(state.frm.identGroup))
-            if (row.field != nullptr && row.field->Visible())
+        for (const auto& row : state.frm.rows(state.frm.identGroup)) {
+            const form::FieldDescriptor* field = row.field ? form::fieldNamed(row.field->name()) : nullptr;
+            if (field != nullptr && (row.field->Visible() || params::shownForMap(*field, state.boundUnit->map)))
                 heading.rows.push_back({state.frm.captionOf(*row.field), shownText(state, *row.field)});
+        }
     heading.rows.push_back({text(state, texts::id::kReportDate), dateTimeText(visit.now)});
     heading.rows.push_back({text(state, texts::id::kReportEngineer), visit.engineer});
     heading.rows.push_back({text(state, texts::id::kReportSite), visit.site});

@@ -91,6 +91,9 @@ TEST(ServiceReport, NamesTheUnitEveryUsedFieldAndTheVisitsWrites) {
     EXPECT_TRUE(has(heading, {rig.frm().captionOf(rig.frm().TNumeroID), rig.frm().TNumeroID.Text()}));
     EXPECT_TRUE(has(heading, {rig.frm().captionOf(rig.frm().TIdentificacion), rig.frm().TIdentificacion.Text()}));
     EXPECT_TRUE(has(heading, {"Site", "Pier <7> & \"B\""}));
+    // Made in: only the factory view shows it, the report names it all the same.
+    ASSERT_FALSE(rig.frm().TSemanaFabricacion.Visible());
+    EXPECT_TRUE(has(heading, {rig.frm().captionOf(rig.frm().TSemanaFabricacion), rig.frm().TSemanaFabricacion.Text()}));
 
     // Every field the unit uses, with its caption and the value it holds, once.
     const auto* parameters = sectionTitled(document, "Parameters as read");
