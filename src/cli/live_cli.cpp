@@ -1,13 +1,11 @@
 // zrkctl status and io: the interrogation and the instantaneous values.
 #include "cli/live_cli.h"
 
-#include <cmath>
 #include <fstream>
 #include <optional>
 
 #include "app/program.h"
 #include "cli/json.h"
-#include "files/write_record.h"
 #include "history/history_csv.h"
 #include "link/protocol.h"
 #include "ops/device_operation.h"
@@ -98,35 +96,16 @@ std::string sampleLine(const history::ValueHistory& history, const history::Samp
     for (int column = 0; column < history::kColumns; ++column) {
         if (!sample.wasAsked(column)) continue;
         const auto value = sample.value(column);
-        const bool measured = history::columnAt(column).kind == history::Kind::Measured;
-        char number[32] = "";
-        if (value) std::snprintf(number, sizeof number, "%.*f", measured ? 2 : 0, *value);
+        const std::string number = value ? history::valueText(column, *value) : std::string();
         const std::string& key = keys[static_cast<std::size_t>(column)];
         if (json)
             fields += (fields.empty() ? "" : ", ") + jsonString(key) + ": " + (value ? number : "null");
         else
             fields += " " + key + "=" + (value ? number : "--");
     }
-    const std::string time =
-        files::isoLocalTime(static_cast<std::time_t>(std::floor(history.wallTime(sample.seconds))));
+    const std::string time = history::sampleTime(history, sample);
     if (json) return "{\"time\": " + jsonString(time) + ", \"values\": {" + fields + "}}\n";
     return time + fields + "\n";
-}
-
-// The code names scripts use: the field or lamp picture, "input1", "output11".
-history::ColumnNames columnKeys(const form::FrmMain& frm) {
-    history::ColumnNames keys;
-    keys[history::kSpeedColumn] = frm.TVelocidadActual.name();
-    keys[history::kCurrentColumn] = frm.TCorrienteActual.name();
-    keys[history::kLedCurrentColumn] = frm.txtCorrienteLeds.name();
-    for (int column = 0; column < history::kColumns; ++column) {
-        const auto [kind, index] = history::columnAt(column);
-        auto& key = keys[static_cast<std::size_t>(column)];
-        if (kind == history::Kind::Lamp) key = frm.lampRows()[static_cast<std::size_t>(index)].lit->name();
-        if (kind == history::Kind::Input) key = "input" + std::to_string(index + 1);
-        if (kind == history::Kind::Output) key = "output" + std::to_string(index + 1);
-    }
-    return keys;
 }
 
 // Polls once a second for the given time: each poll one line on standard
@@ -153,7 +132,7 @@ int watchStatus(CommandContext& c, const WatchOptions& watch, const ops::StatusC
     if (choice.lamps && !changerGiven)
         if (const int code = useUnitsChangerType(c); code != kOk) return code;
     ops::setTickBoxes(state.frm, choice);
-    const auto keys = columnKeys(state.frm);
+    const auto keys = ops::columnKeys(state.frm);
     if (csv) *csv << history::csvHeader(ops::columnNames(state)) << std::flush;
 
     auto& clock = state.platform.clock;

@@ -25,6 +25,14 @@ std::string fixed(double value, int decimals) {
 
 }  // namespace
 
+std::string valueText(int column, double value) {
+    return fixed(value, columnAt(column).kind == Kind::Measured ? 2 : 0);
+}
+
+std::string sampleTime(const ValueHistory& history, const Sample& sample) {
+    return files::isoLocalTime(static_cast<std::time_t>(std::floor(history.wallTime(sample.seconds))));
+}
+
 std::string csvHeader(const ColumnNames& names) {
     std::string line = "time,seconds";
     for (const std::string& name : names) line += "," + csvCell(name);
@@ -32,13 +40,10 @@ std::string csvHeader(const ColumnNames& names) {
 }
 
 std::string csvRow(const ValueHistory& history, const Sample& sample, double firstSeconds) {
-    const double wall = history.wallTime(sample.seconds);
-    std::string line = files::isoLocalTime(static_cast<std::time_t>(std::floor(wall)));
-    line += "," + fixed(sample.seconds - firstSeconds, 3);
+    std::string line = sampleTime(history, sample) + "," + fixed(sample.seconds - firstSeconds, 3);
     for (int column = 0; column < kColumns; ++column) {
         line += ",";
-        if (const auto value = sample.value(column))
-            line += fixed(*value, columnAt(column).kind == Kind::Measured ? 2 : 0);
+        if (const auto value = sample.value(column)) line += valueText(column, *value);
     }
     return line + "\n";
 }

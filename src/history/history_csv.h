@@ -11,6 +11,12 @@ namespace zrk::history {
 // window shows them ("Speed (RPM)", "Lamp 1 on (0/1)").
 using ColumnNames = std::array<std::string, kColumns>;
 
+// A value of `column` as CSV and zrkctl write it: measured values with two
+// decimals, states as 0 or 1, '.' as the decimal point.
+std::string valueText(int column, double value);
+// When the sample was taken: local wall-clock time, ISO 8601, to the second.
+std::string sampleTime(const ValueHistory& history, const Sample& sample);
+
 // The header: "time" (local, ISO 8601), "seconds" (since the first sample)
 // and the columns. Comma-separated, '.' as the decimal point in every
 // locale, so any spreadsheet or script reads it alike.

@@ -99,6 +99,21 @@ void pollInstantValues(state::State& state) {
     state.history.add(sample);
 }
 
+history::ColumnNames columnKeys(const form::FrmMain& frm) {
+    history::ColumnNames keys;
+    keys[history::kSpeedColumn] = frm.TVelocidadActual.name();
+    keys[history::kCurrentColumn] = frm.TCorrienteActual.name();
+    keys[history::kLedCurrentColumn] = frm.txtCorrienteLeds.name();
+    for (int column = 0; column < history::kColumns; ++column) {
+        const auto [kind, index] = history::columnAt(column);
+        auto& key = keys[static_cast<std::size_t>(column)];
+        if (kind == history::Kind::Lamp) key = frm.lampRows()[static_cast<std::size_t>(index)].lit->name();
+        if (kind == history::Kind::Input) key = "input" + std::to_string(index + 1);
+        if (kind == history::Kind::Output) key = "output" + std::to_string(index + 1);
+    }
+    return keys;
+}
+
 history::ColumnNames columnNames(const state::State& state) {
     const auto& frm = state.frm;
     history::ColumnNames names;

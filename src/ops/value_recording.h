@@ -28,5 +28,8 @@ void pollInstantValues(state::State& state);
 
 // Each column's caption and unit as the window shows them, for a CSV header.
 history::ColumnNames columnNames(const state::State& state);
+// Each column's code name, which scripts use: the field or the lamp's lit
+// picture, "input1", "output11".
+history::ColumnNames columnKeys(const form::FrmMain& frm);
 
 }  // namespace zrk::ops
