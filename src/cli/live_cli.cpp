@@ -144,17 +144,15 @@ int watchStatus(CommandContext& c, const WatchOptions& watch, const ops::StatusC
         history::Sample sample = ops::askedByInterrogation(state, clock.now());
         const auto status = ops::CInterrogar_Click(state);
         ops::addStatus(state, status.payload, sample);
-        bool complete = status == ops::End::Done;
         portFailures += status == ops::End::PortError ? 1 : 0;
         if (watch.io) {
             const auto io = ops::btnVerValoresInstantaneos_Click(state);
             ops::addInstantValues(state, io.done(), sample);
-            for (int column = 0; column < history::kColumns; ++column)
-                complete = complete && !(sample.wasAsked(column) && !sample.value(column));
             if (io == ops::End::PortError) ++portFailures;
             if (!io.done() && io != ops::End::PortError) c.err << "zrkctl: " << io.message << "\n";
         }
-        missed += complete ? 0 : 1;
+        // Whatever went unanswered is a gap in the sample.
+        missed += sample.answered() ? 0 : 1;
         state.history.add(sample);
         if (csv) *csv << history::csvRow(state.history, sample, start) << std::flush;
         if (csv != &c.out) c.out << sampleLine(state.history, sample, keys, c.json) << std::flush;

@@ -31,6 +31,12 @@ void Sample::set(int column, std::optional<double> value) {
     values[c] = value ? static_cast<float>(*value) : std::numeric_limits<float>::quiet_NaN();
 }
 
+bool Sample::answered() const {
+    for (int column = 0; column < kColumns; ++column)
+        if (wasAsked(column) && !value(column)) return false;
+    return true;
+}
+
 std::optional<double> Sample::value(int column) const {
     const auto c = static_cast<std::size_t>(column);
     if (!asked.test(c) || std::isnan(values[c])) return std::nullopt;

@@ -41,6 +41,8 @@ struct Sample {
     bool wasAsked(int column) const { return asked.test(static_cast<std::size_t>(column)); }
     // Nothing when the column was not asked for or not answered.
     std::optional<double> value(int column) const;
+    // Every column asked for was answered: no gap.
+    bool answered() const;
 };
 
 // The polls of the last day at one a second; the oldest goes when it is
