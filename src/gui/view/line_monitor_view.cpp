@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 
 #include "app/program.h"
 #include "files/atomic_write.h"
+#include "gui/view/window_keys.h"
 #include "texts/text_ids.h"
 
 namespace zrk::gui {
@@ -169,13 +169,7 @@ LineMonitorView::LineMonitorView(app::Program& program, QMainWindow& mainWindow)
     });
     monitor_.onIdle = [this](double until) { catchUpDuringRest(until); };
 
-    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), &mainWindow);
-    open->setContext(Qt::WindowShortcut);
-    connect(open, &QShortcut::activated, this, [this] {
-        show();
-        raise();
-        activateWindow();
-    });
+    onKey(mainWindow, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { bringToFront(*this); });
     refresh();
 }
 

@@ -24,6 +24,7 @@
 #include "gui/view/main_window_view.h"
 #include "gui/view/model_text.h"
 #include "gui/view/value_plot_view.h"
+#include "gui/view/window_keys.h"
 #include "texts/text_ids.h"
 
 namespace zrk::gui {
@@ -327,11 +328,7 @@ void MainWindowView::buildPage3() {
     auto* plot = new QPushButton(QString::fromStdString(program_.state.CargarTexto(texts::id::kPlotOpen)));
     plot->setObjectName(QStringLiteral("ValuePlotButton"));
     plot->setToolTip(QStringLiteral("Ctrl+G"));
-    connect(plot, &QPushButton::clicked, this, [this] {
-        valuePlot_->show();
-        valuePlot_->raise();
-        valuePlot_->activateWindow();
-    });
+    connect(plot, &QPushButton::clicked, this, [this] { bringToFront(*valuePlot_); });
     refresh->addWidget(plot);
     refresh->addStretch(1);
     widgetFor(frm_.CInterrogar)->setMinimumWidth(px(kActionButtonWidth));

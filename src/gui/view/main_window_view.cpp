@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyleOptionComboBox>
 #include <QTime>
@@ -32,6 +31,7 @@
 #include "gui/view/sector_diagram_view.h"
 #include "gui/view/twips.h"
 #include "gui/view/value_plot_view.h"
+#include "gui/view/window_keys.h"
 #include "ops/device_operation.h"
 
 namespace zrk::gui {
@@ -80,20 +80,9 @@ MainWindowView::MainWindowView(app::Program& program, QWidget* parent)
 
     // F8 undoes the last write, as its button does (and not while the button
     // is off). Ctrl+Z stays the fields' own undo of typing.
-    auto* undo = new QShortcut(QKeySequence(Qt::Key_F8), this);
-    undo->setContext(Qt::WindowShortcut);
-    connect(undo, &QShortcut::activated, this, [this] {
-        auto* button = qobject_cast<QAbstractButton*>(widgetFor(frm_.CDeshacer));
-        if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
-    });
-
+    onKey(*this, QKeySequence(Qt::Key_F8), [this] { pressIfOn(widgetFor(frm_.CDeshacer)); });
     // Ctrl+P makes the service report, as its button does.
-    auto* report = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-    report->setContext(Qt::WindowShortcut);
-    connect(report, &QShortcut::activated, this, [this] {
-        auto* button = qobject_cast<QAbstractButton*>(widgetFor(frm_.CInforme));
-        if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
-    });
+    onKey(*this, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { pressIfOn(widgetFor(frm_.CInforme)); });
 
     fitTimer_ = new QTimer(this);
     fitTimer_->setSingleShot(true);

@@ -11,13 +11,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/program.h"
 #include "files/atomic_write.h"
 #include "gui/view/model_text.h"
+#include "gui/view/window_keys.h"
 #include "pictures/svg_picture.h"
 #include "tables/sector_diagram_svg.h"
 #include "texts/text_ids.h"
@@ -198,9 +198,7 @@ SectorDiagramView::SectorDiagramView(app::Program& program, QMainWindow& mainWin
     setTabOrder(exportPng_, close_);
     resize(760, 760);
 
-    auto* openKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), &mainWindow);
-    openKey->setContext(Qt::WindowShortcut);
-    connect(openKey, &QShortcut::activated, this, [this] { open(); });
+    onKey(mainWindow, QKeySequence(Qt::CTRL | Qt::Key_D), [this] { open(); });
 
     auto& frm = program.state.frm;
     hubToken_ = frm.controls().hub().subscribe([this, &frm](form::Control& control, form::Prop prop) {
@@ -214,9 +212,7 @@ SectorDiagramView::SectorDiagramView(app::Program& program, QMainWindow& mainWin
 SectorDiagramView::~SectorDiagramView() { program_.state.frm.controls().hub().unsubscribe(hubToken_); }
 
 void SectorDiagramView::open() {
-    show();
-    raise();
-    activateWindow();
+    bringToFront(*this);
     picture_->setFocus();
 }
 

@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 
 #include "app/program.h"
 #include "files/atomic_write.h"
+#include "gui/view/window_keys.h"
 #include "history/history_csv.h"
 #include "history/history_pieces.h"
 #include "ops/value_recording.h"
@@ -145,13 +145,7 @@ ValuePlotView::ValuePlotView(app::Program& program, QMainWindow& mainWindow)
     connect(timer_, &QTimer::timeout, this, [this] { refreshWhenDue(); });
     steady_.start();
 
-    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), &mainWindow);
-    open->setContext(Qt::WindowShortcut);
-    connect(open, &QShortcut::activated, this, [this] {
-        show();
-        raise();
-        activateWindow();
-    });
+    onKey(mainWindow, QKeySequence(Qt::CTRL | Qt::Key_G), [this] { bringToFront(*this); });
 }
 
 void ValuePlotView::showEvent(QShowEvent* event) {
