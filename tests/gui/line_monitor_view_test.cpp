@@ -36,14 +36,8 @@ link::LineEvent lineEventAt(double time, link::LineEventKind kind = link::LineEv
 }
 
 // A program with its window and the monitor, on the simulated unit.
-struct Monitored {
-    test::WindowedProgram p{"1\r\n0\r\n0\r\n\"1\"\r\n0\r\n", test::simulatedUnit()};
-    gui::MainWindowView view{p.program};
+struct Monitored : test::ShownProgram {
     gui::LineMonitorView* monitor = view.findChild<gui::LineMonitorView*>();
-    Monitored() {
-        p.program.Main();
-        view.show();
-    }
     sim::SimulatedPort& unit() { return p.machine.port<sim::SimulatedPort>(); }
     QAbstractItemModel& model() { return *monitor->model(); }
 };

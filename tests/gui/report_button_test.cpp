@@ -14,14 +14,8 @@ using namespace zrk;
 
 namespace {
 
-struct Reporting {
-    test::WindowedProgram p{"1\r\n0\r\n0\r\n\"1\"\r\n0\r\n", test::simulatedUnit()};
-    gui::MainWindowView view{p.program};
+struct Reporting : test::ShownProgram {
     QTemporaryDir folder;
-    Reporting() {
-        p.program.Main();
-        view.show();
-    }
     test::RecordingUi& ui() { return p.machine.ui; }
     std::string file(const char* name) const { return folder.filePath(name).toStdString(); }
     QByteArray content(const char* name) const {

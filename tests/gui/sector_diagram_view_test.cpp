@@ -23,14 +23,8 @@ using namespace zrk;
 
 namespace {
 
-struct Shown {
-    test::WindowedProgram p{"1\r\n0\r\n0\r\n\"1\"\r\n0\r\n", test::simulatedUnit()};
-    gui::MainWindowView view{p.program};
+struct Shown : test::ShownProgram {
     gui::SectorDiagramView* sectors = view.findChild<gui::SectorDiagramView*>();
-    Shown() {
-        p.program.Main();
-        view.show();
-    }
     // Types an angle into a cell and leaves it, as the operator does.
     void enter(int row, int col, const std::string& angle) {
         auto& grid = p.frm().MSFlexGridPautas;

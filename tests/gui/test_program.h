@@ -6,11 +6,9 @@
 
 #include "app/program.h"
 #include "fake_platform.h"
+#include "gui/view/main_window_view.h"
 #include "pictures/pdf_printer.h"
-
-namespace zrk::gui {
-class MainWindowView;
-}
+#include "started_program.h"
 
 namespace zrk::test {
 
@@ -45,6 +43,17 @@ struct WindowedProgram {
     platform::Platform platform;
     app::Program program;
     form::FrmMain& frm() { return program.state.frm; }
+};
+
+// A program on the simulated unit, started, with its main window shown:
+// where the tests of the windows and keys it has begin.
+struct ShownProgram {
+    WindowedProgram p{kDefaultIni, simulatedUnit()};
+    gui::MainWindowView view{p.program};
+    ShownProgram() {
+        p.program.Main();
+        view.show();
+    }
 };
 
 // The first difference between the model's controls and their widgets

@@ -18,14 +18,8 @@ using namespace zrk;
 
 namespace {
 
-struct Plotted {
-    test::WindowedProgram p{"1\r\n0\r\n0\r\n\"1\"\r\n0\r\n", test::simulatedUnit()};
-    gui::MainWindowView view{p.program};
+struct Plotted : test::ShownProgram {
     gui::ValuePlotView* plot = view.findChild<gui::ValuePlotView*>();
-    Plotted() {
-        p.program.Main();
-        view.show();
-    }
     history::ValueHistory& history() { return p.program.state.history; }
     void add(double seconds, std::optional<double> speed) {
         history::Sample sample;
