@@ -60,6 +60,35 @@ private slots:
         }
     }
 
+    void inSpanishTheButtonAndTheReportAreSpanish() {
+        test::WindowedProgram p{test::kDefaultIni, test::simulatedUnit(), "es-ES"};
+        gui::MainWindowView view{p.program};
+        p.program.Main();
+        view.show();
+        QTemporaryDir folder;
+        QCOMPARE(ops::readUnit(p.program.state), ops::End::Done);
+        p.machine.ui.textAnswers = {{"Ana Núñez", "Muelle 7"}};
+        p.machine.ui.files = {folder.filePath("visita.pdf").toStdString(),
+                              folder.filePath("visita.html").toStdString()};
+        auto* button = qobject_cast<QAbstractButton*>(view.widgetFor(p.frm().CInforme));
+        QCOMPARE(button->text(), QString("Informe..."));
+        QCOMPARE(p.machine.ui.textQuestions.size(), std::size_t{0});
+        button->click();
+        button->click();
+        QCOMPARE(p.machine.ui.textQuestions[0], (std::vector<std::string>{"Técnico", "Emplazamiento"}));
+        QFile html(folder.filePath("visita.html"));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(html.readAll());
+        QVERIFY(page.contains("<html lang=\"es\">"));
+        QVERIFY(page.contains("Informe de servicio"));
+        QVERIFY(page.contains("Parámetros leídos"));
+        if (qEnvironmentVariableIsSet("ZRK_SCREENSHOT_DIR")) {
+            const QString shots = qEnvironmentVariable("ZRK_SCREENSHOT_DIR");
+            QFile::remove(shots + "/informe.pdf");
+            QFile::copy(folder.filePath("visita.pdf"), shots + "/informe.pdf");
+        }
+    }
+
     void cancellingTheNamesOrTheFileWritesNothing() {
         Reporting r;
         r.view.widgetFor(r.p.frm().CInforme)->setFocus();
