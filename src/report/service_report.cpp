@@ -92,14 +92,22 @@ Section parametersOf(state::State& state) {
         section.blocks.push_back({Block::Kind::Paragraph, text(state, texts::id::kReportNoUnit)});
         return section;
     }
-    // What the unit holds where the form was edited since: the plan knows.
+    // Where the form was edited since the read (a change, or a text a write
+    // would refuse), the table shows what the unit holds, as the plan has it.
     const ops::ChangePlan plan = ops::planWrite(state);
     std::map<std::string, std::string> held;
     std::vector<std::string> edits;
-    for (const auto& change : ops::changeLines(state, plan, ops::ValueStyle::People)) {
-        held[change.field] = change.unitValue;
-        edits.push_back(change.caption + ": " + change.unitValue + " \u2192 " + change.newValue +
-                        (change.unit.empty() ? "" : " " + change.unit));
+    for (const auto& field : plan.fields) {
+        if (!field.change && field.refusal.empty()) continue;
+        const std::string unitHolds = ops::unitValue(state, field, ops::ValueStyle::People);
+        const form::Control* control = state.frm.controls().find(field.field);
+        const std::string formShows = field.refusal.empty()
+                                          ? ops::shownValue(state, field.row, field.afterShown, ops::ValueStyle::People)
+                                          : (control != nullptr ? shownText(state, *control) : std::string());
+        const std::string unit = params::fieldUnit(state.frm, field.row);
+        held[field.field] = unitHolds;
+        edits.push_back(field.caption + ": " + unitHolds + " \u2192 " + formShows + (unit.empty() ? "" : " " + unit) +
+                        (field.refusal.empty() ? "" : " (" + field.refusal + ")"));
     }
     const Table head{{text(state, texts::id::kReportField), text(state, texts::id::kReportValue),
                       text(state, texts::id::kReportUnitLabel)},

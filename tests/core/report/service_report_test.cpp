@@ -148,19 +148,30 @@ TEST(ServiceReport, WithoutAUnitReadItSaysSoInsteadOfShowingTheStartUpForm) {
     EXPECT_TRUE(rowsOf(*sectionTitled(document, "Flash-pattern table")).empty());
 }
 
-TEST(ServiceReport, AnEditNotWrittenShowsWhatTheUnitHoldsAndIsNamed) {
+TEST(ServiceReport, AnEditNotWrittenOrRefusedShowsWhatTheUnitHoldsAndIsNamed) {
     UnitRig rig;
     auto& state = rig.program().state;
     ASSERT_EQ(ops::readUnit(state), ops::End::Done);
-    const std::string held = rig.frm().TPWMLed.Text();
+    const std::string held = rig.frm().TPWMLed.Text(), lux = rig.frm().TLuxON.Text();
     rig.frm().TPWMLed.setText("17");
+    // A text that is no number: the unit still holds its value, and a write would refuse it.
+    rig.frm().TLuxON.setText("abc");
     const report::Document document = report::buildReport(state, visitNow());
     const auto* parameters = sectionTitled(document, "Parameters as read");
-    const std::string caption = rig.frm().captionOf(rig.frm().TPWMLed);
+    const std::string pwm = rig.frm().captionOf(rig.frm().TPWMLed), light = rig.frm().captionOf(rig.frm().TLuxON);
     const Rows rows = rowsOf(*parameters);
-    EXPECT_NE(std::find(rows.begin(), rows.end(), std::vector<std::string>{caption, held, "%"}), rows.end());
+    const auto has = [&](const std::vector<std::string>& row) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    EXPECT_TRUE(has({pwm, held, "%"}));
+    EXPECT_TRUE(has({light, lux, "Lux"}));
     const auto notes = paragraphsOf(*parameters);
-    EXPECT_NE(std::find(notes.begin(), notes.end(), caption + ": " + held + " \u2192 17 %"), notes.end());
+    EXPECT_NE(std::find(notes.begin(), notes.end(), pwm + ": " + held + " \u2192 17 %"), notes.end());
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [&](const std::string& note) {
+                                return note.rfind(light + ": " + lux + " \u2192 abc Lux (", 0) == 0;
+                            }),
+              1);
     EXPECT_TRUE(changesOf(document).empty());
 }
 
