@@ -13,6 +13,7 @@ packages=(
   help2man dpkg-dev desktop-file-utils
   clang-format
   xvfb xauth
+  ser2net
 )
 
 missing=()
