@@ -13,7 +13,7 @@ packages=(
   help2man dpkg-dev desktop-file-utils
   clang-format
   xvfb xauth
-  ser2net
+  ser2net xdotool x11-apps netpbm
 )
 
 missing=()
