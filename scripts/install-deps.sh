@@ -14,6 +14,7 @@ packages=(
   clang-format
   xvfb xauth
   fonts-dejavu-core poppler-utils
+  ser2net xdotool x11-apps netpbm
 )
 
 missing=()

@@ -60,6 +60,8 @@ std::string usageText() {
         "Options:\n"
         "  -h, --help       show this help and exit\n"
         "  -v, --version    show the version and exit\n"
+        "  --port DEVICE    a serial device (/dev/ttyUSB0), or a serial server's port: tcp://HOST:PORT (raw)\n"
+        "                   or rfc2217://HOST:PORT (Telnet with COM-port control)\n"
         "  --trace FILE     every frame sent, reply read and byte thrown away, one line each; - for standard error\n"
         "Commands:\n";
     for (const auto& command : allCommands()) text += "  " + command.usage + "\n";

@@ -47,6 +47,16 @@ std::string portMessage(const state::State& state, const platform::PortError& er
             return text(texts::id::kLineLost, {device});
         case Reason::NotOpen:
             return text(texts::id::kPortNotOpen, {device});
+        case Reason::BadAddress:
+            return text(texts::id::kNetBadAddress, {detail(0)});
+        case Reason::Unreachable:
+            return text(texts::id::kNetCannotConnect, {detail(0), detail(1)});
+        case Reason::ConnectTimeout:
+            return text(texts::id::kNetConnectTimeout, {detail(0), detail(1)});
+        case Reason::ConnectionLost:
+            return text(texts::id::kNetConnectionLost, {detail(0), detail(1)});
+        case Reason::NoComPortControl:
+            return text(texts::id::kNetNoComPortControl, {detail(0)});
         case Reason::Other:
             break;
     }

@@ -10,7 +10,7 @@
 namespace zrk::platform {
 
 // Raised by the port layer when the line cannot be used (missing device,
-// busy, permission denied, lost while open). The message is meant for the
+// busy, permission denied, lost while open, a serial server out of reach). The message is meant for the
 // operator: it names the device and says what to try. what() is in English;
 // the reason and its details let the tool say it in the operator's set.
 class PortError : public std::runtime_error {
@@ -28,6 +28,12 @@ public:
         Lost,              // the device, the system's words
         LineLost,          // the device
         NotOpen,           // the device
+        // A unit behind a serial device server (tcp://HOST:PORT, rfc2217://HOST:PORT).
+        BadAddress,        // the device text
+        Unreachable,       // the address, the system's words
+        ConnectTimeout,    // the address, the seconds waited
+        ConnectionLost,    // the address, the system's words
+        NoComPortControl,  // the address
     };
     using std::runtime_error::runtime_error;
     PortError(Reason reason, std::vector<std::string> details, const std::string& message)

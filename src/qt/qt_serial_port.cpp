@@ -93,15 +93,22 @@ void QtSerialPort::setPortNumber(int number) {
         throw platform::PortError(
             platform::PortError::Reason::NoSuchPort, {std::to_string(number)},
             "Serial port " + std::to_string(number) + " does not exist: choose a port from 1 to 9.");
-    if (port_.isOpen()) port_.close();
+    close();
     number_ = number;
 }
 
 void QtSerialPort::open() {
-    if (port_.isOpen()) return;
+    if (isOpen()) return;
     if (device().empty())
         throw platform::PortError(platform::PortError::Reason::NoSuchPort, {std::to_string(number_)},
                                   "No serial port chosen: choose a port from 1 to 9.");
+    lost_.reset();
+    if (isNetworkDevice(device())) {
+        auto line = std::make_unique<TcpLine>(device());
+        line->open(dtr_);
+        net_ = std::move(line);
+        return;
+    }
     port_.setPortName(QString::fromStdString(device()));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
@@ -121,6 +128,8 @@ void QtSerialPort::open() {
 }
 
 void QtSerialPort::close() {
+    lost_.reset();
+    net_.reset();
     if (port_.isOpen()) port_.close();
     port_.clearError();
 }
@@ -131,10 +140,14 @@ void QtSerialPort::lost(const QString& what) {
     const std::vector<std::string> details{device(), what.toStdString()};
     port_.close();
     port_.clearError();
-    throw platform::PortError(platform::PortError::Reason::Lost, details, message);
+    lost_ = platform::PortError(platform::PortError::Reason::Lost, details, message);
+    throw *lost_;
 }
 
 void QtSerialPort::notOpen() const {
+    // A reply can be taken whole just before the line goes; the loss is then
+    // the next transaction's to report, not a port that is "not open".
+    if (lost_) throw *lost_;
     throw platform::PortError(platform::PortError::Reason::NotOpen, {device()},
                               "Serial port " + device() + " is not open.");
 }
@@ -151,18 +164,21 @@ void QtSerialPort::checkLine() {
 }
 
 std::size_t QtSerialPort::bytesAvailable() {
+    if (net_) return net_->bytesAvailable();
     if (!port_.isOpen()) notOpen();
     checkLine();
     return static_cast<std::size_t>(port_.bytesAvailable());
 }
 
 std::vector<std::uint8_t> QtSerialPort::readAll() {
+    if (net_) return net_->readAll();
     const QByteArray data = port_.readAll();
     checkLine();
     return {data.begin(), data.end()};
 }
 
 void QtSerialPort::discardInput() {
+    if (net_) return net_->discardInput();
     if (!port_.isOpen()) return;
     port_.readAll();
     port_.clear(QSerialPort::Input);
@@ -170,6 +186,7 @@ void QtSerialPort::discardInput() {
 }
 
 void QtSerialPort::writeByte(std::uint8_t byte) {
+    if (net_) return net_->writeByte(byte);
     if (!port_.isOpen()) notOpen();
     const char c = static_cast<char>(byte);
     if (port_.write(&c, 1) != 1) lost(port_.errorString());

@@ -2,12 +2,14 @@
 
 #include <QSerialPort>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/serial_port.h"
 #include "qt/port_map.h"
+#include "qt/tcp_line.h"
 
 namespace zrk::qt {
 
@@ -20,7 +22,8 @@ std::optional<platform::PortError> lockFileRefusal(const std::string& device,
                                                    const std::vector<std::filesystem::path>& folders);
 
 // A real serial line through QSerialPort: 9600 baud, 8N1, no flow control,
-// DTR asserted while open, raw bytes.
+// DTR asserted while open, raw bytes. A port mapped to tcp://HOST:PORT or
+// rfc2217://HOST:PORT reaches the line through a serial device server.
 class QtSerialPort : public platform::SerialPort {
 public:
     explicit QtSerialPort(const PortMap& ports);
@@ -32,7 +35,7 @@ public:
     void setDtrEnabled(bool enabled) override { dtr_ = enabled; }
     void open() override;
     void close() override;
-    bool isOpen() const override { return port_.isOpen(); }
+    bool isOpen() const override { return net_ ? net_->isOpen() : port_.isOpen(); }
 
     std::size_t bytesAvailable() override;
     std::vector<std::uint8_t> readAll() override;
@@ -47,8 +50,11 @@ private:
 
     const PortMap& ports_;
     QSerialPort port_;
+    std::unique_ptr<TcpLine> net_;  // while a network port is open
     int number_ = 0;
     bool dtr_ = false;
+    // How the line was lost, told again to whoever uses the port next.
+    std::optional<platform::PortError> lost_;
 };
 
 }  // namespace zrk::qt

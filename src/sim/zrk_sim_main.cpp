@@ -1,13 +1,16 @@
-// zrk-sim: a simulated ZRK on a pseudo-terminal, for demos, the integration
-// tests and the benchmarks. The first line on standard output is the device
-// to open; everything else goes to standard error.
+// zrk-sim: a simulated ZRK on a pseudo-terminal or a TCP port, for demos,
+// the integration tests and the benchmarks. The first line on standard output
+// is the device to open; everything else goes to standard error.
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,14 +20,18 @@
 #include "sim/pty_server.h"
 #include "sim/scenario.h"
 #include "sim/simulated_unit.h"
+#include "sim/tcp_server.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: zrk-sim [--scenario FILE] [--fault FAULT]... [--latency MS] [--trace FILE] [--exit-on-eof]\n"
+    "               [--tcp PORT [--bind ADDRESS] [--delay MS]]\n"
     "\n"
     "Serves a simulated ZRK on a pseudo-terminal and prints its device path as\n"
-    "the first line of standard output. Runs until SIGINT or SIGTERM (or, with\n"
+    "the first line of standard output; with --tcp it serves the line's bytes\n"
+    "over TCP instead, as a serial server's raw mode does, and prints the port\n"
+    "to give zrkctl (tcp://127.0.0.1:PORT). Runs until SIGINT or SIGTERM (or, with\n"
     "--exit-on-eof, until standard input ends), or until a disconnect fault\n"
     "drops the line.\n"
     "\n"
@@ -47,6 +54,10 @@ constexpr const char* kUsage =
     "                   line each, with the seconds since the start; - for\n"
     "                   standard error\n"
     "  --exit-on-eof    also stop when standard input reaches its end\n"
+    "  --tcp PORT       serve TCP on PORT (0: one the system picks), one client\n"
+    "                   at a time\n"
+    "  --bind ADDRESS   the IPv4 address to listen on (default 127.0.0.1)\n"
+    "  --delay MS       one-way delay of the TCP link, each direction (default 0)\n"
     "  -h, --help       show this help and exit\n"
     "  -v, --version    show the version and exit\n";
 
@@ -56,7 +67,12 @@ struct Options {
     double latencyMs = 2.0;
     std::string trace;
     bool exitOnEof = false;
+    std::optional<std::uint16_t> tcpPort;
+    std::string bind = "127.0.0.1";
+    double delayMs = 0.0;
 };
+
+double milliseconds(const std::string& option, const std::string& text);
 
 [[noreturn]] void usageError(const std::string& message) {
     std::cerr << "zrk-sim: " << message << "\n\n" << kUsage;
@@ -76,14 +92,18 @@ Options parseArguments(int argc, char** argv) {
         } else if (argument == "--fault") {
             options.faults.push_back(value());
         } else if (argument == "--latency") {
+            options.latencyMs = milliseconds("--latency", value());
+        } else if (argument == "--delay") {
+            options.delayMs = milliseconds("--delay", value());
+        } else if (argument == "--bind") {
+            options.bind = value();
+        } else if (argument == "--tcp") {
             const std::string text = value();
-            try {
-                std::size_t used = 0;
-                options.latencyMs = std::stod(text, &used);
-                if (used != text.size() || options.latencyMs < 0) throw std::invalid_argument(text);
-            } catch (const std::exception&) {
-                usageError("--latency wants milliseconds, not '" + text + "'");
-            }
+            unsigned port = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size() || port > 65535)
+                usageError("--tcp wants a port number from 0 to 65535, not '" + text + "'");
+            options.tcpPort = static_cast<std::uint16_t>(port);
         } else if (argument == "--trace") {
             options.trace = value();
             if (options.trace.empty()) usageError("--trace needs a file, or - for standard error");
@@ -99,7 +119,61 @@ Options parseArguments(int argc, char** argv) {
             usageError("unknown argument '" + std::string(argument) + "'");
         }
     }
+    if (!options.tcpPort && options.delayMs > 0) usageError("--delay needs --tcp");
     return options;
+}
+
+double milliseconds(const std::string& option, const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double ms = std::stod(text, &used);
+        if (used != text.size() || ms < 0) throw std::invalid_argument(text);
+        return ms;
+    } catch (const std::exception&) {
+        usageError(option + " wants milliseconds, not '" + text + "'");
+    }
+}
+
+// What both servers offer the trace and the main loop.
+template <typename Server>
+int serve(Server& server, const std::string& where, const Options& options, const zrk::sim::Scenario& scenario,
+          const zrk::sim::Faults& faults, const zrk::sim::SimulatedUnit& unit) {
+    std::unique_ptr<std::ofstream> traceFile;
+    std::ostream* trace = nullptr;
+    if (options.trace == "-") {
+        trace = &std::cerr;
+    } else if (!options.trace.empty()) {
+        traceFile = std::make_unique<std::ofstream>(options.trace, std::ios::binary | std::ios::trunc);
+        if (!*traceFile) throw std::runtime_error("cannot write the trace file " + options.trace);
+        trace = traceFile.get();
+    }
+    if (trace != nullptr) {
+        // The same clock the server times the line with.
+        const double start = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        server.link().onFrame = [trace, start](double time, const zrk::sim::Frame& frame) {
+            *trace << zrk::link::traceBytes(time - start, "RX", {frame.begin(), frame.end()}) << std::flush;
+        };
+        server.link().onReply = [trace, start](double time, const std::vector<std::uint8_t>& reply) {
+            *trace << zrk::link::traceBytes(time - start, "TX", reply) << std::flush;
+        };
+    }
+
+    std::cout << where << std::endl;
+    std::cerr << "zrk-sim: " << scenario.name << " on " << where << ", faults: " << faults.describe() << "\n";
+
+    switch (server.run(options.exitOnEof)) {
+        case Server::StopReason::Signal:
+            std::cerr << "zrk-sim: stopped\n";
+            break;
+        case Server::StopReason::InputClosed:
+            std::cerr << "zrk-sim: input closed, stopping\n";
+            break;
+        case Server::StopReason::LineDropped:
+            std::cerr << "zrk-sim: line dropped after " << unit.framesReceived() << " frames (disconnect fault)\n";
+            break;
+    }
+    std::cerr << "zrk-sim: " << unit.framesReceived() << " frames received, " << unit.framesAnswered() << " answered\n";
+    return 0;
 }
 
 }  // namespace
@@ -115,47 +189,13 @@ int main(int argc, char** argv) {
         }
         zrk::sim::Scenario scenario = zrk::sim::loadScenarioByName(options.scenario);
         zrk::sim::SimulatedUnit unit(std::move(scenario.device), faults);
+        if (options.tcpPort) {
+            zrk::sim::TcpServer server(unit, options.latencyMs / 1000.0, options.bind, *options.tcpPort,
+                                       options.delayMs / 1000.0);
+            return serve(server, server.address(), options, scenario, faults, unit);
+        }
         zrk::sim::PtyServer server(unit, options.latencyMs / 1000.0);
-
-        std::unique_ptr<std::ofstream> traceFile;
-        std::ostream* trace = nullptr;
-        if (options.trace == "-") {
-            trace = &std::cerr;
-        } else if (!options.trace.empty()) {
-            traceFile = std::make_unique<std::ofstream>(options.trace, std::ios::binary | std::ios::trunc);
-            if (!*traceFile) throw std::runtime_error("cannot write the trace file " + options.trace);
-            trace = traceFile.get();
-        }
-        if (trace != nullptr) {
-            // The same clock the server times the line with.
-            const double start =
-                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-            server.link().onFrame = [trace, start](double time, const zrk::sim::Frame& frame) {
-                *trace << zrk::link::traceBytes(time - start, "RX", {frame.begin(), frame.end()}) << std::flush;
-            };
-            server.link().onReply = [trace, start](double time, const std::vector<std::uint8_t>& reply) {
-                *trace << zrk::link::traceBytes(time - start, "TX", reply) << std::flush;
-            };
-        }
-
-        std::cout << server.devicePath() << std::endl;
-        std::cerr << "zrk-sim: " << scenario.name << " on " << server.devicePath() << ", faults: " << faults.describe()
-                  << "\n";
-
-        switch (server.run(options.exitOnEof)) {
-            case zrk::sim::PtyServer::StopReason::Signal:
-                std::cerr << "zrk-sim: stopped\n";
-                break;
-            case zrk::sim::PtyServer::StopReason::InputClosed:
-                std::cerr << "zrk-sim: input closed, stopping\n";
-                break;
-            case zrk::sim::PtyServer::StopReason::LineDropped:
-                std::cerr << "zrk-sim: line dropped after " << unit.framesReceived() << " frames (disconnect fault)\n";
-                break;
-        }
-        std::cerr << "zrk-sim: " << unit.framesReceived() << " frames received, " << unit.framesAnswered()
-                  << " answered\n";
-        return 0;
+        return serve(server, server.devicePath(), options, scenario, faults, unit);
     } catch (const std::exception& error) {
         std::cerr << "zrk-sim: " << error.what() << "\n";
         return 1;

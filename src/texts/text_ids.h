@@ -500,4 +500,11 @@ inline constexpr int kPlotLastValue = 3560;
 inline constexpr int kPlotNoAnswer = 3561;
 inline constexpr int kPlotFileType = 3562;
 
+// Units behind a serial device server.
+inline constexpr int kNetBadAddress = 3600;
+inline constexpr int kNetCannotConnect = 3601;
+inline constexpr int kNetConnectTimeout = 3602;
+inline constexpr int kNetConnectionLost = 3603;
+inline constexpr int kNetNoComPortControl = 3604;
+
 }  // namespace zrk::texts::id

@@ -889,6 +889,30 @@ constexpr Row kRows[] = {
     {id::kPlotLastValue, "%1: %2 at %3", "%1: %2 a las %3", "%1 : %2 à %3"},
     {id::kPlotNoAnswer, "%1: no answer at %2", "%1: sin respuesta a las %2", "%1 : pas de réponse à %2"},
     {id::kPlotFileType, "CSV files", "Archivos CSV", "Fichiers CSV"},
+    {id::kNetBadAddress, "%1 is not a network port: write tcp://HOST:PORT or rfc2217://HOST:PORT.",
+     "%1 no es un puerto de red: escriba tcp://EQUIPO:PUERTO o rfc2217://EQUIPO:PUERTO.",
+     "%1 n'est pas un port réseau : écrivez tcp://HÔTE:PORT ou rfc2217://HÔTE:PORT."},
+    {id::kNetCannotConnect,
+     "Cannot connect to %1: %2. Check the address, the port number and that the serial server is on.",
+     "No se puede conectar con %1: %2. Compruebe la dirección, el número de puerto y que el servidor serie esté "
+     "encendido.",
+     "Impossible de se connecter à %1 : %2. Vérifiez l'adresse, le numéro de port et que le serveur série est "
+     "allumé."},
+    {id::kNetConnectTimeout,
+     "No connection to %1 within %2 s. Check the address, the network and that the serial "
+     "server is on.",
+     "Sin conexión con %1 en %2 s. Compruebe la dirección, la red y que el servidor serie esté encendido.",
+     "Pas de connexion à %1 en %2 s. Vérifiez l'adresse, le réseau et que le serveur série est allumé."},
+    {id::kNetConnectionLost, "The connection to %1 was lost (%2). Check the network and the serial server.",
+     "Se perdió la conexión con %1 (%2). Compruebe la red y el servidor serie.",
+     "La connexion à %1 a été perdue (%2). Vérifiez le réseau et le serveur série."},
+    {id::kNetNoComPortControl,
+     "The server at %1 does not take COM-port control (RFC 2217). Use tcp:// for its raw "
+     "mode, or set its port to RFC 2217.",
+     "El servidor de %1 no admite el control del puerto COM (RFC 2217). Use tcp:// para su modo directo o ponga "
+     "su puerto en RFC 2217.",
+     "Le serveur de %1 ne prend pas le contrôle du port COM (RFC 2217). Utilisez tcp:// pour son mode brut, ou "
+     "réglez son port sur RFC 2217."},
 };
 
 constexpr bool sortedAndUnique() {

@@ -71,11 +71,13 @@ TEST(SerialLine, LostLineIsReportedInsteadOfWaitedOn) {
     QtLine line(sim.device());
     line.link.AbrirCom();
     EXPECT_EQ(line.link.EnviarComando({0, 1, 0, 0}).Resultado, 6);
-    EXPECT_THROW(
-        {
-            for (int i = 0; i < 3; ++i) line.link.EnviarComando({0, 1, 0, 0});
-        },
-        platform::PortError);
+    try {
+        for (int i = 0; i < 3; ++i) line.link.EnviarComando({0, 1, 0, 0});
+        FAIL() << "the lost line went unnoticed";
+    } catch (const platform::PortError& e) {
+        // Lost, even when it went just after a reply and the next frame finds the port closed.
+        EXPECT_EQ(e.reason(), platform::PortError::Reason::Lost) << e.what();
+    }
     EXPECT_TRUE(line.statuses.empty()) << "the loss ends the operation at once, not after timeouts";
     EXPECT_FALSE(line.port.isOpen());
 }
