@@ -21,6 +21,7 @@
 #include "qt/qt_serial_port.h"
 #include "qt/tcp_line.h"
 #include "qt/telnet_codec.h"
+#include "qt_line.h"
 #include "serial_servers.h"
 #include "sim_process.h"
 
@@ -31,21 +32,9 @@ using Bytes = std::vector<std::uint8_t>;
 using Reason = platform::PortError::Reason;
 using qt::TelnetCodec;
 
-// The Qt platform pieces on a port named by its device text.
-struct NetLine {
-    explicit NetLine(const std::string& device) {
-        ports.setFixedDevice(device);
-        port.setPortNumber(1);
-        port.setDtrEnabled(true);
-        link.ContadorPausa = 1;
-    }
-    NoStore store;
-    qt::PortMap ports{store};
-    qt::QtSerialPort port{ports};
-    qt::SteadyClock clock;
-    qt::QtEventLoop events{clock};
-    std::vector<std::string> statuses;
-    link::DeviceLink link{port, events, clock, [this](const std::string& s) { statuses.push_back(s); }};
+// A network port as the tool opens it: DTR asserted, as the line settings carry it.
+struct NetLine : QtLine {
+    explicit NetLine(const std::string& device) : QtLine(device, true) {}
 };
 
 // The port of a zrk-sim --tcp, from the address it printed.

@@ -23,26 +23,11 @@
 #include "qt/qt_event_loop.h"
 #include "qt/qt_serial_port.h"
 #include "qt/system_locale.h"
+#include "qt_line.h"
 #include "sim_process.h"
 
 namespace zrk::test {
 namespace {
-
-// The Qt platform pieces, on the device of a running zrk-sim.
-struct QtLine {
-    explicit QtLine(const std::string& device) {
-        ports.setFixedDevice(device);
-        port.setPortNumber(1);
-        link.ContadorPausa = 1;
-    }
-    NoStore store;
-    qt::PortMap ports{store};
-    qt::QtSerialPort port{ports};
-    qt::SteadyClock clock;
-    qt::QtEventLoop events{clock};
-    std::vector<std::string> statuses;
-    link::DeviceLink link{port, events, clock, [this](const std::string& s) { statuses.push_back(s); }};
-};
 
 TEST(SerialLine, CommandIsAnsweredOverAPseudoTerminal) {
     SimProcess sim;
