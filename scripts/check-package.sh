@@ -27,6 +27,7 @@ grep -q 'libqt6widgets6' <<<"$depends" || { echo "package: Depends lacks the Qt 
 grep -q 'libqt6charts6' <<<"$depends" || { echo "package: Depends lacks Qt Charts: $depends"; status=1; }
 grep -q 'libqt6svg6' <<<"$depends" || { echo "package: Depends lacks Qt SVG: $depends"; status=1; }
 grep -q 'qt6-translations-l10n' <<<"$depends" || { echo "package: Depends lacks Qt's translations: $depends"; status=1; }
+grep -q 'fonts-dejavu-core' <<<"$depends" || { echo "package: Depends lacks the report's fonts: $depends"; status=1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
