@@ -1,5 +1,7 @@
 #include "ops/logged_change.h"
 
+#include <optional>
+
 #include "files/write_record.h"
 #include "ops/change_plan.h"
 #include "ops/table_plan.h"
@@ -11,12 +13,11 @@
 namespace zrk::ops {
 namespace {
 
-// The parameter row a code name stands for; 0 for none (0 holds no field
-// that has a list or a check box).
-int parameterRow(const std::string& field) {
+// The parameter row a code name stands for.
+std::optional<int> parameterRow(const std::string& field) {
     for (int row : params::rowAddresses())
         if (params::fieldAt(row) == field) return row;
-    return 0;
+    return std::nullopt;
 }
 
 bool smallNumber(const std::string& text) {
@@ -28,8 +29,7 @@ bool smallNumber(const std::string& text) {
 std::string loggedCaption(const state::State& state, const std::string& field) {
     if (const int row = ops::rowOfField(field); row > 0)
         return texts::fill(state.CargarTexto(texts::id::kTableRow), {std::to_string(row)});
-    for (int row : params::rowAddresses())
-        if (params::fieldAt(row) == field) return params::fieldCaption(state.frm, row);
+    if (const auto row = parameterRow(field)) return params::fieldCaption(state.frm, *row);
     return field;
 }
 
@@ -40,16 +40,16 @@ std::string outcomeText(const state::State& state, const std::string& outcome) {
 }
 
 std::string loggedValue(const state::State& state, const std::string& field, const std::string& value) {
-    const int row = parameterRow(field);
-    const form::Control* control = row == 0 || !smallNumber(value) ? nullptr : state.frm.controls().find(field);
+    const auto row = parameterRow(field);
+    const form::Control* control = !row || !smallNumber(value) ? nullptr : state.frm.controls().find(field);
     if (control == nullptr) return value;
     if (const auto* list = dynamic_cast<const form::ComboBox*>(control)) {
         // A position the list does not have stays the number the unit holds.
         const int position = std::stoi(value);
-        return position < list->ListCount() ? shownValue(state, row, "list:" + value, ValueStyle::People) : value;
+        return position < list->ListCount() ? shownValue(state, *row, "list:" + value, ValueStyle::People) : value;
     }
     if (dynamic_cast<const form::CheckBox*>(control) != nullptr && std::stoi(value) <= 2)
-        return shownValue(state, row, "check:" + value, ValueStyle::People);
+        return shownValue(state, *row, "check:" + value, ValueStyle::People);
     return value;
 }
 
