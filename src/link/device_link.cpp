@@ -41,7 +41,7 @@ void DeviceLink::CerrarCom() {
 
 void DeviceLink::portOpened() {
     if (port_.portNumber() == habitsPort_) return;
-    habits_ = {};
+    habits_.forgetAll();
     habitsPort_ = port_.portNumber();
 }
 
@@ -86,6 +86,7 @@ void DeviceLink::notify(LineEventKind kind, std::vector<std::uint8_t> bytes, int
     event.malformed = malformed;
     event.refused = refused;
     event.note = note;
+    event.command = command_;
     // An observer may detach itself (a window closing) while it is told.
     const auto observers = observers_;
     for (LineObserver* observer : observers) observer->lineEvent(event);
@@ -94,9 +95,12 @@ void DeviceLink::notify(LineEventKind kind, std::vector<std::uint8_t> bytes, int
 RespuestaComando DeviceLink::EnviarComando(const TramaComando& trama) {
     ++counters_.transactions;
     heard_ = false;
-    malformedAttempts_ = 0;
+    command_ = trama.Comando;
     RespuestaComando result;
     const auto frame = frameBytes(trama);
+    // Replies this transaction refused for breaking a habit: if all three
+    // attempts bring one broken alike, that is the unit's own way.
+    std::vector<BrokenReply> broken;
     int remaining = kAttempts;
     for (int attempt = 1; remaining > 0; ++attempt) {
         if (attempt > 1) ++counters_.retries;
@@ -105,17 +109,19 @@ RespuestaComando DeviceLink::EnviarComando(const TramaComando& trama) {
             port_.writeByte(frame[i]);
             if (i + 1 < frame.size()) Pausa(1);
         }
+        habits_.asked(frame);
         if (!observers_.empty())
             notify(LineEventKind::Sent, {frame.begin(), frame.end()}, attempt, commandMeaning(meaningTable(), frame));
 
-        Outcome outcome = awaitReply(result, frame, attempt);
-        if (outcome == Outcome::Taken || outcome == Outcome::TakenWithTail) {
+        std::vector<std::uint8_t> reply;
+        Outcome outcome = awaitReply(result, frame, attempt, broken, reply);
+        if (outcome == Outcome::Taken) {
             try {
                 trailingPause();
                 // Bytes that came after the reply are its tail or a second
                 // reply: deal with them now, before the caller may close and
                 // reopen the port and lose track of them.
-                if (outcome == Outcome::Taken && !settleAfterReply(attempt)) outcome = Outcome::Refused;
+                outcome = settleAfterReply(frame, attempt, broken, reply);
             } catch (const platform::PortError&) {
                 // The reply is in whole; a line lost after it is the next
                 // transaction's to report, with the port already closed.
@@ -123,7 +129,6 @@ RespuestaComando DeviceLink::EnviarComando(const TramaComando& trama) {
         }
         switch (outcome) {
             case Outcome::Taken:
-            case Outcome::TakenWithTail:
                 endTransaction();
                 return result;
             case Outcome::Cancelled:
@@ -155,7 +160,7 @@ void DeviceLink::endTransaction() {
     ++silentInRow_;
     // Not a byte in three attempts: the cable may have been pulled and
     // another unit plugged in, which must show its ways afresh.
-    habits_ = {};
+    habits_.forgetAll();
 }
 
 std::vector<std::uint8_t> DeviceLink::readInput() {
@@ -182,58 +187,89 @@ void DeviceLink::discardStale(int attempt) {
     waitForQuietLine(attempt);
 }
 
-bool DeviceLink::settleAfterReply(int attempt) {
-    events_.processEvents();
-    if (port_.bytesAvailable() == 0) {
-        if (habits_.exactRun < kHabitToTrust) ++habits_.exactRun;
-        return true;
+bool DeviceLink::ownWay(const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
+                        const std::vector<std::uint8_t>& reply, unsigned breaks) {
+    BrokenReply last{{reply.begin(), reply.begin() + kFrameLength}, breaks};
+    if (attempt == kAttempts && broken.size() == kAttempts - 1) {
+        auto all = broken;
+        all.push_back(last);
+        if (habits_.adoptOwnWay(frame, all)) return true;
     }
-    auto after = readInput();
-    // From a unit that has answered with exactly eight bytes, more bytes are
-    // a second reply, and the first may have been meant for another question.
-    const bool second = refusesLapse(habits_.exactRun, attempt);
-    if (!second) habits_.exactRun = 0;
-    if (second && !observers_.empty()) {
-        notify(LineEventKind::Late, after, attempt,
-               withNumbers(meaningTable().CargarTexto(texts::id::kSecondReply), attempt, kAttempts), false, true,
-               std::nullopt, ReplyNote::SecondReply);
-        counters_.lateBytesDropped += after.size();
-        after.clear();
-    }
-    waitForQuietLine(attempt, std::move(after));
-    return !second;
-}
-
-bool DeviceLink::refusesLapse(int run, int attempt) {
-    return run >= kHabitToTrust || (run >= 1 && attempt < kAttempts);
-}
-
-bool DeviceLink::takesFraming(bool wellFormed) {
-    if (wellFormed) {
-        habits_.framed = true;
-        habits_.unframed = false;
-        return true;
-    }
-    ++malformedAttempts_;
-    if (habits_.unframed) return true;
-    if (!habits_.framed && malformedAttempts_ >= kAttempts) {
-        habits_.unframed = true;
-        return true;
-    }
+    broken.push_back(std::move(last));
     return false;
 }
 
-bool DeviceLink::takesEcho(bool echoes, int attempt) {
-    if (echoes) {
-        if (habits_.echoRun < kHabitToTrust) ++habits_.echoRun;
-        return true;
+DeviceLink::Outcome DeviceLink::settleAfterReply(const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
+                                                 const std::vector<std::uint8_t>& reply) {
+    const Family family = familyOf(frame[kCommandAt]);
+    // Past the eighth byte: what came with the reply, then what came since.
+    const std::size_t withReply = reply.size() - kFrameLength;
+    std::vector<std::uint8_t> after(reply.begin() + kFrameLength, reply.end());
+    events_.processEvents();
+    if (port_.bytesAvailable() > 0) {
+        const auto more = readInput();
+        after.insert(after.end(), more.begin(), more.end());
     }
-    if (refusesLapse(habits_.echoRun, attempt)) return false;
-    habits_.echoRun = 0;
-    return true;
+    const auto trailer = habits_.of(family).trailer;
+    // A family that always sends the same trailer: wait for it, not for a quiet line.
+    if (trailer && after.size() < *trailer) waitForBytes(after, *trailer);
+
+    bool second = false;
+    for (std::size_t at = 0; !second && at + kFrameLength <= after.size(); ++at)
+        second = habits_.isSecondReply(frame, std::span(after).subspan(at, kFrameLength));
+    if (second) {
+        const bool adopted = ownWay(frame, attempt, broken, reply, reply_break::kSecondReply);
+        counters_.lateBytesDropped += after.size();
+        if (!observers_.empty()) {
+            const ReplyNote note = adopted ? ReplyNote::OwnWay : ReplyNote::SecondReply;
+            std::string meaning =
+                adopted ? withNumbers(meaningTable().CargarTexto(texts::id::kOwnWay), kAttempts)
+                        : withNumbers(meaningTable().CargarTexto(texts::id::kSecondReply), attempt, kAttempts);
+            notify(LineEventKind::Late, after, attempt, std::move(meaning), false, !adopted, std::nullopt, note);
+        }
+        waitForQuietLine(attempt);
+        return adopted ? Outcome::Taken : Outcome::Refused;
+    }
+    if (after.empty()) {
+        habits_.noteTrailer(family, 0);
+        return Outcome::Taken;
+    }
+    // What came with the reply shows beside it; only what came later is told apart.
+    counters_.lateBytesDropped += withReply;
+    std::vector<std::uint8_t> later(after.begin() + static_cast<std::ptrdiff_t>(withReply), after.end());
+    if (trailer && after.size() == *trailer) {
+        counters_.lateBytesDropped += later.size();
+        if (!later.empty() && !observers_.empty()) {
+            std::string meaning =
+                withNumbers(meaningTable().CargarTexto(texts::id::kLate), static_cast<int>(later.size()));
+            notify(LineEventKind::Late, std::move(later), attempt, std::move(meaning));
+        }
+        return Outcome::Taken;
+    }
+    // Bytes this family has not shown: thrown away once the line is quiet,
+    // and counted, so that a trailer the unit always sends is known next time.
+    const std::size_t dropped = waitForQuietLine(attempt, std::move(later));
+    habits_.noteTrailer(family, withReply + dropped);
+    return Outcome::Taken;
 }
 
-void DeviceLink::waitForQuietLine(int attempt, std::vector<std::uint8_t> dropped) {
+void DeviceLink::waitForBytes(std::vector<std::uint8_t>& bytes, std::size_t count) {
+    const double limit = clock_.now() + kQuietTime;
+    while (bytes.size() < count) {
+        events_.processEvents();
+        if (port_.bytesAvailable() > 0) {
+            const auto more = readInput();
+            bytes.insert(bytes.end(), more.begin(), more.end());
+            continue;
+        }
+        if (clock_.now() >= limit || (cancelled && cancelled())) return;
+        double wake = limit;
+        if (auto next = port_.nextArrivalTime()) wake = std::min(wake, *next);
+        events_.waitUntil(wake);
+    }
+}
+
+std::size_t DeviceLink::waitForQuietLine(int attempt, std::vector<std::uint8_t> dropped) {
     const double start = clock_.now();
     const double limit = start + kQuietLimit;
     double quietUntil = start + kQuietTime;
@@ -253,13 +289,14 @@ void DeviceLink::waitForQuietLine(int attempt, std::vector<std::uint8_t> dropped
         if (auto next = port_.nextArrivalTime()) wake = std::min(wake, *next);
         events_.waitUntil(wake);
     }
-    if (dropped.empty()) return;
-    counters_.lateBytesDropped += dropped.size();
+    const std::size_t count = dropped.size();
+    if (dropped.empty()) return 0;
+    counters_.lateBytesDropped += count;
     if (!observers_.empty()) {
-        std::string meaning =
-            withNumbers(meaningTable().CargarTexto(texts::id::kLate), static_cast<int>(dropped.size()));
+        std::string meaning = withNumbers(meaningTable().CargarTexto(texts::id::kLate), static_cast<int>(count));
         notify(LineEventKind::Late, std::move(dropped), attempt, std::move(meaning), false, false, firstDropped);
     }
+    return count;
 }
 
 std::string DeviceLink::noteText(ReplyNote note, int attempt) const {
@@ -267,10 +304,12 @@ std::string DeviceLink::noteText(ReplyNote note, int attempt) const {
     switch (note) {
         case ReplyNote::MalformedRefused:
             return withNumbers(texts.CargarTexto(texts::id::kMalformedRefused), attempt, kAttempts);
-        case ReplyNote::MalformedTaken:
-            return texts.CargarTexto(texts::id::kMalformedTaken);
+        case ReplyNote::OwnWay:
+            return withNumbers(texts.CargarTexto(texts::id::kOwnWay), kAttempts);
         case ReplyNote::OtherQuestion:
             return withNumbers(texts.CargarTexto(texts::id::kOtherQuestion), attempt, kAttempts);
+        case ReplyNote::NoEcho:
+            return withNumbers(texts.CargarTexto(texts::id::kNoEcho), attempt, kAttempts);
         case ReplyNote::CannotTellRepeats:
             return texts.CargarTexto(texts::id::kCannotTellRepeats);
         case ReplyNote::SecondReply:
@@ -281,7 +320,8 @@ std::string DeviceLink::noteText(ReplyNote note, int attempt) const {
     return {};
 }
 
-DeviceLink::Outcome DeviceLink::awaitReply(RespuestaComando& result, const FrameArray& frame, int attempt) {
+DeviceLink::Outcome DeviceLink::awaitReply(RespuestaComando& result, const FrameArray& frame, int attempt,
+                                           std::vector<BrokenReply>& broken, std::vector<std::uint8_t>& reply) {
     const double t0 = clock_.now();
     // Strictly more than the limit has to pass; wake just after it.
     const double deadline = t0 + kReplyTimeLimit + 0.001;
@@ -297,41 +337,35 @@ DeviceLink::Outcome DeviceLink::awaitReply(RespuestaComando& result, const Frame
             return Outcome::NoReply;
         }
         if (port_.bytesAvailable() >= kFrameLength) {
-            auto reply = readInput();
-            const bool wellFormed = isWellFormedReply(reply);
-            if (!wellFormed) ++counters_.malformedReplies;
-            const bool framingTaken = takesFraming(wellFormed);
+            reply = readInput();
+            const std::span head(reply.data(), kFrameLength);
+            const ReplyJudgement judgement = habits_.judge(frame, head);
+            const bool malformed = (judgement.breaks & reply_break::kMalformed) != 0;
+            if (malformed) ++counters_.malformedReplies;
+            bool adopted = false;
+            if (!judgement.taken() && !judgement.otherQuestion)
+                adopted = ownWay(frame, attempt, broken, reply, judgement.breaks);
+            const bool taken = judgement.taken() || adopted;
+            FamilyHabits& habits = habits_.of(familyOf(frame[kCommandAt]));
             const bool echoes = reply[kData1At] == frame[kCommandAt] && reply[kData2At] == frame[kParameter1At];
-            const bool echoTaken = framingTaken && takesEcho(echoes, attempt);
-            // The unit said once that it does not repeat the question.
-            const bool tellNoEcho = echoTaken && !echoes && !habits_.echoNoticeGiven;
-            if (tellNoEcho) habits_.echoNoticeGiven = true;
-            const bool taken = framingTaken && echoTaken;
-            const bool trailing = reply.size() > kFrameLength;
-            // Bytes past the eighth, from a unit that sends eight: a second reply.
-            const bool second = taken && trailing && refusesLapse(habits_.exactRun, attempt);
+            // Said once a family: its replies do not repeat the question.
+            const bool tellNoEcho = taken && !adopted && !echoes && !habits.echoLearned() && !habits.toldCannotTell;
+            if (tellNoEcho) habits.toldCannotTell = true;
+            if (taken) habits_.learn(frame, head);
             if (!observers_.empty()) {
-                const ReplyNote note = !framingTaken ? ReplyNote::MalformedRefused
-                                       : !echoTaken  ? ReplyNote::OtherQuestion
-                                       : !wellFormed ? ReplyNote::MalformedTaken
-                                       : tellNoEcho  ? ReplyNote::CannotTellRepeats
-                                       : second      ? ReplyNote::SecondReply
-                                                     : ReplyNote::None;
+                const ReplyNote note = adopted ? ReplyNote::OwnWay
+                                       : judgement.otherQuestion || (judgement.breaks & reply_break::kStale) != 0
+                                           ? ReplyNote::OtherQuestion
+                                       : malformed  ? ReplyNote::MalformedRefused
+                                       : !taken     ? ReplyNote::NoEcho
+                                       : tellNoEcho ? ReplyNote::CannotTellRepeats
+                                                    : ReplyNote::None;
                 std::string meaning = replyMeaning(meaningTable(), frame, reply);
                 if (note != ReplyNote::None) meaning += " \u2014 " + noteText(note, attempt);
-                notify(LineEventKind::Reply, reply, attempt, std::move(meaning), !wellFormed, !taken || second,
-                       std::nullopt, note);
+                notify(LineEventKind::Reply, reply, attempt, std::move(meaning), malformed, !taken, std::nullopt, note);
             }
-            if (!taken || second) return Outcome::Refused;
-            result = decodeReply(reply);
-            if (trailing) {
-                // Bytes past the eighth are dropped, and so is whatever
-                // follows them, so none of it can glue onto the next reply.
-                habits_.exactRun = 0;
-                counters_.lateBytesDropped += reply.size() - kFrameLength;
-                waitForQuietLine(attempt);
-                return Outcome::TakenWithTail;
-            }
+            if (!taken) return Outcome::Refused;
+            result = decodeReply(head);
             return Outcome::Taken;
         }
         double wake = deadline;

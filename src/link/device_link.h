@@ -8,6 +8,7 @@
 
 #include "link/frame.h"
 #include "link/line_events.h"
+#include "link/reply_habits.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "platform/serial_port.h"
@@ -42,23 +43,12 @@ public:
 
     static constexpr double kReplyTimeLimit = 2.0;  // seconds per attempt
     static constexpr int kAttempts = 3;
-    // After an attempt without a usable reply, or a reply with bytes past the
-    // eighth, the line must stay quiet this long (but no longer than the
-    // limit) before the next frame goes out, so that late or trailing bytes
-    // are thrown away instead of being read as the next reply.
+    // After an attempt without a usable reply, or a reply followed by bytes
+    // its family has not shown, the line must stay quiet this long (but no
+    // longer than the limit) before the next frame goes out, so that late or
+    // trailing bytes are thrown away instead of being read as the next reply.
     static constexpr double kQuietTime = 0.100;
     static constexpr double kQuietLimit = 0.500;
-    // What a unit has shown of its replies decides which replies are taken.
-    // A malformed reply (header or check byte not as framed) fails its
-    // attempt, unless this port's unit has shown that it never frames: all
-    // three attempts of one transaction malformed, and no framed reply ever
-    // seen on the port; then the last is taken, and so are later ones.
-    // A reply that does not repeat the question (command and parameter in
-    // its data bytes) fails its attempt once the unit's replies have
-    // repeated it; before this many in a row it fails only the first two
-    // attempts. A second reply to one question from a unit that answers
-    // with exactly eight bytes fails the attempt the same way.
-    static constexpr int kHabitToTrust = 8;
     // Transactions in a row without a single byte back after which the line
     // is taken to be dead: a write stops sending.
     static constexpr int kSilentToDead = 2;
@@ -72,30 +62,30 @@ public:
 
     const LineCounters& counters() const { return counters_; }
     void resetCounters() { counters_ = {}; }
-    // What the unit on this port has shown so far.
-    bool unitFramesReplies() const { return habits_.framed; }
-    bool unitNeverFrames() const { return habits_.unframed; }
-    bool unitEchoes() const { return habits_.echoRun >= kHabitToTrust; }
+    // What the unit on this port has shown so far, command family by
+    // family (see ReplyHabits).
+    const FamilyHabits& habitsOf(Family family) const { return habits_.of(family); }
     // Transactions in a row, up to the last one, that brought no byte at
     // all, since the port was last opened.
     int silentInRow() const { return silentInRow_; }
     bool lineSeemsDead() const { return silentInRow_ >= kSilentToDead; }
 
 private:
-    enum class Outcome { Taken, TakenWithTail, NoReply, Refused, Cancelled };
-    Outcome awaitReply(RespuestaComando& result, const FrameArray& frame, int attempt);
-    // Whether a reply of this shape is taken, by what the unit has shown;
-    // learns from it.
-    bool takesFraming(bool wellFormed);
-    bool takesEcho(bool echoes, int attempt);
-    // Whether a reply lacking what the unit has shown `run` times in a row
-    // fails its attempt: always from kHabitToTrust on, before that except at
-    // the last attempt.
-    static bool refusesLapse(int run, int attempt);
-    // After a taken reply: false when a second reply followed it from a unit
-    // that answers with exactly eight bytes, and the attempt failed; either
-    // way what followed is thrown away once the line is quiet.
-    bool settleAfterReply(int attempt);
+    // What became of one attempt.
+    enum class Outcome { Taken, NoReply, Refused, Cancelled };
+    // Waits for a reply and judges it. `broken` holds the replies the
+    // transaction's earlier attempts refused for breaking a habit.
+    Outcome awaitReply(RespuestaComando& result, const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
+                       std::vector<std::uint8_t>& reply);
+    // After a taken reply and the trailing pause: the bytes after it are its
+    // family's trailer, a second reply (the attempt fails), or something to
+    // throw away once the line is quiet.
+    Outcome settleAfterReply(const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
+                             const std::vector<std::uint8_t>& reply);
+    // At the last attempt, after two refused alike: whether the unit has
+    // shown its own way, which is then adopted and noted once.
+    bool ownWay(const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
+                const std::vector<std::uint8_t>& reply, unsigned breaks);
     std::string noteText(ReplyNote note, int attempt) const;
     // Reads what has arrived, noting that the line is alive.
     std::vector<std::uint8_t> readInput();
@@ -103,8 +93,11 @@ private:
     void endTransaction();
     // Throws away what waits in the input before a frame goes out.
     void discardStale(int attempt);
-    // Reads and drops input until the line has been quiet for kQuietTime.
-    void waitForQuietLine(int attempt, std::vector<std::uint8_t> dropped = {});
+    // Reads and drops input until the line has been quiet for kQuietTime;
+    // the number of bytes dropped.
+    std::size_t waitForQuietLine(int attempt, std::vector<std::uint8_t> dropped = {});
+    // Reads into `bytes` until it holds `count`, or kQuietTime passes.
+    void waitForBytes(std::vector<std::uint8_t>& bytes, std::size_t count);
     void trailingPause();
     void notify(LineEventKind kind, std::vector<std::uint8_t> bytes, int attempt, std::string meaning,
                 bool malformed = false, bool refused = false, std::optional<double> time = std::nullopt,
@@ -121,17 +114,10 @@ private:
     // What the unit on habitsPort_ has shown. Forgotten when another port
     // opens or a whole transaction goes unanswered: the unit may have been
     // changed.
-    struct Habits {
-        bool framed = false;    // a well-formed reply came
-        bool unframed = false;  // never framed: malformed replies are taken
-        int echoRun = 0;        // replies in a row that repeated the question
-        int exactRun = 0;       // replies in a row of exactly eight bytes
-        bool echoNoticeGiven = false;
-    };
-    Habits habits_;
+    ReplyHabits habits_;
     int habitsPort_ = 0;
-    int malformedAttempts_ = 0;  // in the transaction under way
-    bool heard_ = false;         // a byte came during the transaction under way
+    bool heard_ = false;        // a byte came during the transaction under way
+    std::uint8_t command_ = 0;  // of the transaction under way, for the observers
     int silentInRow_ = 0;
 };
 

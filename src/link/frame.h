@@ -42,6 +42,8 @@ inline constexpr std::size_t kData1At = kCommandAt;
 inline constexpr std::size_t kData2At = kParameter1At;
 inline constexpr std::size_t kData3At = kParameter2At;
 
+using FrameArray = std::array<std::uint8_t, kFrameLength>;
+
 // The check byte: 255 XOR every byte after the two header bytes.
 std::uint8_t checkByte(const TramaComando& trama);
 // The eight bytes on the wire: 'J', 'X', Valor high, Valor low, command,

@@ -26,8 +26,9 @@ enum class LineEventKind {
 enum class ReplyNote {
     None,
     MalformedRefused,   // header or check byte wrong from a unit that frames: attempt failed
-    MalformedTaken,     // from a unit that never frames its replies
-    OtherQuestion,      // did not repeat the question the unit has always repeated: attempt failed
+    OwnWay,             // all three attempts broke a habit alike: the unit's own way, taken
+    OtherQuestion,      // repeats another question where the unit repeats the question: attempt failed
+    NoEcho,             // does not repeat the question where the unit does: attempt failed
     CannotTellRepeats,  // the unit does not repeat the question, said once
     SecondReply,        // a second reply followed from a unit that sends eight bytes: attempt failed
 };
@@ -38,13 +39,14 @@ struct LineEvent {
     std::vector<std::uint8_t> bytes;  // everything sent, read or thrown away
     int attempt = 1;                  // 1 to DeviceLink::kAttempts
     std::string meaning;              // in the operator's language
-    // Reply only: header or check byte wrong.
+    // Reply only: header or check byte not as the unit has shown them.
     bool malformed = false;
-    // The attempt failed and the reply was not used: malformed from a unit
-    // that frames its replies, the answer to another question, or followed
+    // The attempt failed and the reply was not used: it broke what the unit
+    // has shown of its replies, answered another question, or was followed
     // by a second reply.
     bool refused = false;
     ReplyNote note = ReplyNote::None;
+    std::uint8_t command = 0;  // the command code of the question under way
 
     // Something the engineer should look at.
     bool failure() const { return kind == LineEventKind::NoReply || malformed || refused; }
@@ -73,8 +75,6 @@ public:
     // the window's events are not processed meanwhile.
     virtual void lineIdle(double until) { (void)until; }
 };
-
-using FrameArray = std::array<std::uint8_t, kFrameLength>;
 
 // A reply as the unit frames it when it does: 'J', 'X', five bytes and the
 // check byte computed as for a frame we send.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "link/device_link.h"
+#include "link/reply_habits.h"
 
 namespace zrk::link {
 
@@ -31,6 +32,7 @@ void LineTrace::lineEvent(const LineEvent& event) {
     const double t = event.time - start_;
     const std::string ofAttempts =
         ", attempt " + std::to_string(event.attempt) + " of " + std::to_string(DeviceLink::kAttempts);
+    const std::string family(familyName(familyOf(event.command)));
     std::string text;
     switch (event.kind) {
         case LineEventKind::Sent:
@@ -42,15 +44,22 @@ void LineTrace::lineEvent(const LineEvent& event) {
                 case ReplyNote::MalformedRefused:
                     text += traceLine(t, "--", "malformed reply refused" + ofAttempts);
                     break;
-                case ReplyNote::MalformedTaken:
-                    text += traceLine(t, "--", "malformed reply, taken as it is");
+                case ReplyNote::OwnWay:
+                    text += traceLine(
+                        t, "--",
+                        "all attempts answered alike: taken as this unit's own way for " + family + " replies");
                     break;
                 case ReplyNote::OtherQuestion:
                     text += traceLine(t, "--", "reply to another question refused" + ofAttempts);
                     break;
+                case ReplyNote::NoEcho:
+                    text += traceLine(
+                        t, "--",
+                        "reply does not repeat the question as " + family + " replies did, refused" + ofAttempts);
+                    break;
                 case ReplyNote::CannotTellRepeats:
-                    text +=
-                        traceLine(t, "--", "replies do not repeat the question: a repeated reply cannot be told apart");
+                    text += traceLine(
+                        t, "--", family + " replies do not repeat the question: a repeated reply cannot be told apart");
                     break;
                 case ReplyNote::SecondReply:
                     text += traceLine(t, "--", "a second reply followed" + ofAttempts + " failed");
@@ -67,6 +76,13 @@ void LineTrace::lineEvent(const LineEvent& event) {
                 t, "--", "discarded " + std::to_string(event.bytes.size()) + " stale bytes: " + hexBytes(event.bytes));
             break;
         case LineEventKind::Late:
+            if (event.note == ReplyNote::OwnWay) {
+                text = traceLine(t, "--",
+                                 "a second reply on all attempts: taken as this unit's own way for " + family +
+                                     " replies, dropped " + std::to_string(event.bytes.size()) +
+                                     " bytes: " + hexBytes(event.bytes));
+                break;
+            }
             if (event.note == ReplyNote::SecondReply) {
                 text = traceLine(t, "--", "a second reply" + ofAttempts + " failed: " + hexBytes(event.bytes));
                 break;

@@ -68,7 +68,14 @@ UnitResponse SimulatedUnit::respond(const Frame& frame) {
     if (garbage) {
         appendRandom(response.bytes, static_cast<int>(kFrameSize));
     } else {
-        response.bytes.assign(reply->begin(), reply->end());
+        if (dialect_.plain()) {
+            response.bytes.assign(reply->begin(), reply->end());
+        } else {
+            const ReplyShape& shape = dialect_.of(frameCommand(frame));
+            response.bytes = shapeReply(shape, *reply, static_cast<std::uint8_t>(framesAnswered_));
+            response.extraDelaySeconds += shape.delaySeconds;
+            response.byteGapSeconds = shape.gapSeconds;
+        }
         if (faults_.freeForm) {
             // Its own header, and an additive check over the data bytes.
             response.bytes[0] = 'Z';
@@ -94,7 +101,7 @@ UnitResponse SimulatedUnit::respond(const Frame& frame) {
     if (thisFrame(faults_.duplicateFrame)) response.repeatAfterSeconds = faults_.duplicateAfterSeconds;
     previousReply_ = sent;
     appendRandom(response.bytes, faults_.extraBytes);
-    response.extraDelaySeconds = faults_.extraDelaySeconds;
+    response.extraDelaySeconds += faults_.extraDelaySeconds;
     if (faults_.stallFrame > 0 && framesReceived_ == static_cast<std::size_t>(faults_.stallFrame))
         response.extraDelaySeconds += faults_.stallSeconds;
     return response;

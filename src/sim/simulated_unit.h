@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/device_model.h"
+#include "sim/dialect.h"
 #include "sim/faults.h"
 #include "sim/frame.h"
 
@@ -19,6 +20,7 @@ struct UnitResponse {
     bool lineLost = false;            // the line goes away after these bytes
     // The same bytes again, this long after the reply ends.
     std::optional<double> repeatAfterSeconds;
+    double byteGapSeconds = 0.0;  // between two bytes of the reply
 };
 
 // The device model behind the configured faults. Every frame that reaches
@@ -36,6 +38,9 @@ public:
     const Faults& faults() const { return faults_; }
     // Takes effect from the next frame; the attempt count starts afresh.
     void setFaults(const Faults& faults);
+    // How the unit shapes its replies; the faults spoil what it shapes.
+    const Dialect& dialect() const { return dialect_; }
+    void setDialect(const Dialect& dialect) { dialect_ = dialect; }
 
     std::size_t framesReceived() const { return framesReceived_; }
     std::size_t framesAnswered() const { return framesAnswered_; }
@@ -49,6 +54,7 @@ private:
 
     DeviceModel device_;
     Faults faults_;
+    Dialect dialect_;
     std::optional<Frame> lastFrame_;
     int attempt_ = 0;
     std::size_t framesReceived_ = 0;

@@ -25,7 +25,7 @@ void UnitLink::receive(std::uint8_t byte, double arrival) {
     if (onReply && !response.bytes.empty()) onReply(start, response.bytes);
     double time = start;
     for (const std::uint8_t replyByte : response.bytes) {
-        time += kByteSeconds;
+        time += kByteSeconds + (time > start ? response.byteGapSeconds : 0.0);
         pending_.push_back({time, replyByte});
     }
     if (response.repeatAfterSeconds && !response.bytes.empty()) {

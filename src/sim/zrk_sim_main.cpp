@@ -25,7 +25,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: zrk-sim [--scenario FILE] [--fault FAULT]... [--latency MS] [--trace FILE] [--exit-on-eof]\n"
+    "Usage: zrk-sim [--scenario FILE] [--fault FAULT]... [--dialect DIALECT]... [--latency MS]\n"
+    "               [--trace FILE] [--exit-on-eof]\n"
     "               [--tcp PORT [--bind ADDRESS] [--delay MS]]\n"
     "\n"
     "Serves a simulated ZRK on a pseudo-terminal and prints its device path as\n"
@@ -49,6 +50,22 @@ constexpr const char* kUsage =
     "                   open); segment-stuck=T:OFFSET (that segment cell answers a\n"
     "                   write but keeps its byte); repeat the option or separate\n"
     "                   faults with commas\n"
+    "  --dialect DIALECT  how the unit shapes its replies where the line's rules\n"
+    "                   leave it free, as items [KIND:]KEY=VALUE separated by\n"
+    "                   commas; KIND is read, write, status, remote, ident,\n"
+    "                   segment-write or segment-read (none: every kind):\n"
+    "                   echo=yes|no  bytes 5 and 6 repeat the command and its\n"
+    "                                first parameter, or carry other data\n"
+    "                   header=HHHH  the two header bytes, in hex (4A58)\n"
+    "                   check=RULE   the check byte: frame (as the tool's\n"
+    "                                frames), sum (bytes 3 to 7 added),\n"
+    "                                skip-data3 (the frame's rule without the\n"
+    "                                data byte), const:HH, or crc8\n"
+    "                   trailer=N    N bytes after the eighth (CR, LF, ...)\n"
+    "                   gap=MS       a gap between two reply bytes (0 to 100)\n"
+    "                   delay=MS     the reply that much later (0 to 1900)\n"
+    "                   plain        the unit as served by default\n"
+    "                   e.g. --dialect status:echo=no,trailer=2\n"
     "  --latency MS     the unit's answer time after a frame (default 2)\n"
     "  --trace FILE     write every frame received (RX) and reply sent (TX), one\n"
     "                   line each, with the seconds since the start; - for\n"
@@ -64,6 +81,7 @@ constexpr const char* kUsage =
 struct Options {
     std::string scenario;
     std::vector<std::string> faults;
+    std::vector<std::string> dialect;
     double latencyMs = 2.0;
     std::string trace;
     bool exitOnEof = false;
@@ -91,6 +109,8 @@ Options parseArguments(int argc, char** argv) {
             options.scenario = value();
         } else if (argument == "--fault") {
             options.faults.push_back(value());
+        } else if (argument == "--dialect") {
+            options.dialect.push_back(value());
         } else if (argument == "--latency") {
             options.latencyMs = milliseconds("--latency", value());
         } else if (argument == "--delay") {
@@ -159,7 +179,8 @@ int serve(Server& server, const std::string& where, const Options& options, cons
     }
 
     std::cout << where << std::endl;
-    std::cerr << "zrk-sim: " << scenario.name << " on " << where << ", faults: " << faults.describe() << "\n";
+    std::cerr << "zrk-sim: " << scenario.name << " on " << where << ", faults: " << faults.describe()
+              << ", dialect: " << unit.dialect().describe() << "\n";
 
     switch (server.run(options.exitOnEof)) {
         case Server::StopReason::Signal:
@@ -188,7 +209,14 @@ int main(int argc, char** argv) {
             usageError(error.what());
         }
         zrk::sim::Scenario scenario = zrk::sim::loadScenarioByName(options.scenario);
+        zrk::sim::Dialect dialect;
+        try {
+            for (const auto& text : options.dialect) zrk::sim::applyDialectSpec(dialect, text);
+        } catch (const zrk::sim::FaultSpecError& error) {
+            usageError(error.what());
+        }
         zrk::sim::SimulatedUnit unit(std::move(scenario.device), faults);
+        unit.setDialect(dialect);
         if (options.tcpPort) {
             zrk::sim::TcpServer server(unit, options.latencyMs / 1000.0, options.bind, *options.tcpPort,
                                        options.delayMs / 1000.0);

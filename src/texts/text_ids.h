@@ -342,7 +342,7 @@ inline constexpr int kNoReply = 3229;
 inline constexpr int kStale = 3230;
 inline constexpr int kLate = 3231;
 inline constexpr int kMalformedRefused = 3232;
-inline constexpr int kMalformedTaken = 3233;
+inline constexpr int kOwnWay = 3233;
 
 // The line monitor window.
 inline constexpr int kMonitorTitle = 3234;
@@ -506,5 +506,8 @@ inline constexpr int kNetCannotConnect = 3601;
 inline constexpr int kNetConnectTimeout = 3602;
 inline constexpr int kNetConnectionLost = 3603;
 inline constexpr int kNetNoComPortControl = 3604;
+
+// Units that shape their replies in their own way.
+inline constexpr int kNoEcho = 3620;
 
 }  // namespace zrk::texts::id

@@ -620,8 +620,10 @@ constexpr Row kRows[] = {
     {id::kLate, "dropped %1 late bytes", "desechados %1 bytes tardíos", "%1 octets tardifs jetés"},
     {id::kMalformedRefused, "malformed reply refused, attempt %1 of %2",
      "respuesta mal formada rechazada, intento %1 de %2", "réponse mal formée refusée, tentative %1 sur %2"},
-    {id::kMalformedTaken, "malformed reply, taken as it is", "respuesta mal formada, aceptada tal cual",
-     "réponse mal formée, prise telle quelle"},
+    {id::kOwnWay, "all %1 attempts answered alike: taken as this unit's own way for these commands",
+     "los %1 intentos respondidos igual: aceptado como la forma propia de este equipo para estas órdenes",
+     "les %1 tentatives ont reçu la même réponse : prise comme la manière propre de cet appareil pour ces "
+     "commandes"},
     // The line monitor window.
     {id::kMonitorTitle, "Line monitor", "Monitor de línea", "Moniteur de ligne"},
     {id::kMonitorFirstColumn, "Time", "Tiempo", "Temps"},
@@ -913,6 +915,10 @@ constexpr Row kRows[] = {
      "su puerto en RFC 2217.",
      "Le serveur de %1 ne prend pas le contrôle du port COM (RFC 2217). Utilisez tcp:// pour son mode brut, ou "
      "réglez son port sur RFC 2217."},
+    // Units that shape their replies in their own way.
+    {id::kNoEcho, "reply does not repeat the question as this unit's replies do: refused, attempt %1 of %2",
+     "la respuesta no repite la pregunta como hacen las de este equipo: rechazada, intento %1 de %2",
+     "la réponse ne répète pas la question comme celles de cet appareil : refusée, tentative %1 sur %2"},
 };
 
 constexpr bool sortedAndUnique() {

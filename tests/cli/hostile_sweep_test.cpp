@@ -15,13 +15,17 @@
 #include "ctl_fixture.h"
 #include "error_paths.h"
 #include "files/write_record.h"
+#include "sim/dialect.h"
 #include "sim/faults.h"
 
 namespace zrk::test {
 namespace {
 
 struct Cli : Ctl {
-    Cli() { started.program->LoadWithoutWindow(); }
+    explicit Cli(const char* dialect = "plain") {
+        started.program->LoadWithoutWindow();
+        unit().setDialect(sim::parseDialect(dialect));
+    }
     sim::SimulatedUnit& unit() { return started.port<sim::SimulatedPort>().unit(); }
     double now() { return started.machine.clock.now(); }
     std::vector<files::WriteRecord::Line> record() {
@@ -86,10 +90,15 @@ struct Tally {
     double longestDeadEnd = 0;  // seconds from the line's death to the command's end
 };
 
-TEST(HostileSweep, NoSuccessWithWrongDataAndNoRecordLineThatLies) {
+// The plain unit, and two that shape their replies otherwise: the guards
+// that learn a unit's ways must hold as well on them.
+struct HostileSweep : ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostileSweep, NoSuccessWithWrongDataAndNoRecordLineThatLies) {
+    const char* const dialect = GetParam();
     Tally tally;
     for (const SweepOperation& op : kSweepOperations) {
-        Cli healthyCli;
+        Cli healthyCli(dialect);
         const CommandRun healthy = runOn(healthyCli, op);
         ASSERT_EQ(healthy.code, cli::kOk) << op.name << ": " << healthy.err;
         // Early, middle, late; a command of one frame has one position.
@@ -100,7 +109,7 @@ TEST(HostileSweep, NoSuccessWithWrongDataAndNoRecordLineThatLies) {
         }
         for (const char* fault : kSweepFaults) {
             for (const std::size_t k : positions) {
-                Cli cli;
+                Cli cli(dialect);
                 std::string faults;
                 const CommandRun run = runOn(cli, op, [&](Cli& c) {
                     faults = faultAt(fault, k, c.unit().framesReceived());
@@ -164,11 +173,18 @@ TEST(HostileSweep, NoSuccessWithWrongDataAndNoRecordLineThatLies) {
             }
         }
     }
-    std::cout << "hostile sweep: " << tally.cases << " cases, " << tally.succeeded << " succeeded, " << tally.failed
-              << " failed cleanly, " << tally.wrongData << " with wrong data, " << tally.wrongRecord
-              << " wrong record lines; a dead line ended a command " << tally.longestDeadEnd
+    std::cout << "hostile sweep on " << dialect << ": " << tally.cases << " cases, " << tally.succeeded
+              << " succeeded, " << tally.failed << " failed cleanly, " << tally.wrongData << " with wrong data, "
+              << tally.wrongRecord << " wrong record lines; a dead line ended a command " << tally.longestDeadEnd
               << " s after it died, at the longest\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, HostileSweep, ::testing::Values("plain", "status:echo=no", "trailer=2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0   ? "Plain"
+                                                : info.index == 1 ? "NoEchoInStatusReplies"
+                                                                  : "CrLfTrailer");
+                         });
 
 }  // namespace
 }  // namespace zrk::test

@@ -7,9 +7,10 @@
 //   (nothing left over from an earlier attempt) and no later than two seconds
 //   after its frame went out; its fields are bytes 3 to 7 of those;
 // - a reply is well-formed, or it came at the third attempt after two
-//   malformed ones (a unit that never frames its replies);
-// - a failed transaction had no attempt with a well-formed reply in time
-//   and not three malformed ones, and reports all fields 0.
+//   malformed ones (the unit's own way);
+// - a failed transaction reports all fields 0, and had no attempt whose
+//   bytes in time were a well-formed reply with no second one after it,
+//   and not three alike malformed ones.
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -104,18 +105,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (reply.Resultado != link::kNak) std::abort();
         if (reply.Valor != 0 || reply.Dato1 != 0 || reply.Dato2 != 0 || reply.Dato3 != 0) std::abort();
         if (port.frameEnds.size() != 3) std::abort();  // gave up before the third attempt
-        int malformed = 0;
+        std::vector<std::vector<std::uint8_t>> malformed;
         bool judged = true;
         for (std::size_t attempt = 0; attempt < 3; ++attempt) {
             const auto bytes = counted(attempt);
             if (!bytes) judged = false;
             if (!bytes || bytes->size() < 8) continue;
-            // A well-formed reply in time is taken, whatever follows it on a
-            // unit not yet known to send exactly eight bytes.
-            if (link::isWellFormedReply({bytes->begin(), bytes->begin() + 8})) std::abort();
-            ++malformed;
+            const std::vector<std::uint8_t> head(bytes->begin(), bytes->begin() + 8);
+            if (link::isWellFormedReply(head)) {
+                // Taken, unless something after it could be a second reply.
+                bool second = false;
+                for (std::size_t at = 8; at + 8 <= bytes->size(); ++at)
+                    second = second || link::isWellFormedReply({bytes->begin() + static_cast<std::ptrdiff_t>(at),
+                                                                bytes->begin() + static_cast<std::ptrdiff_t>(at) + 8});
+                if (!second) std::abort();
+                continue;
+            }
+            malformed.push_back(head);
         }
-        if (judged && malformed == 3) std::abort();  // three malformed: the last is taken
+        // Three alike malformed from a unit not yet seen: its own way, taken.
+        if (judged && malformed.size() == 3 && malformed[0] == malformed[1] && malformed[1] == malformed[2])
+            std::abort();
     }
     return 0;
 }

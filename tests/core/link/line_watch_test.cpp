@@ -264,10 +264,11 @@ TEST(Trace, FramesRepliesAndWhatWasThrownAway) {
               "   5.382 RX 4A 58 00 00 01 02 22 DE\n");
 }
 
-// What the unit has shown decides which replies are taken: a malformed
-// reply fails its attempt unless the unit has never framed one and all
-// three attempts brought malformed replies.
-TEST(ReplyHabits, FramingDecidesWhichMalformedRepliesAreTaken) {
+// What the unit has shown decides which replies are taken: a reply that
+// breaks a habit fails its attempt, and three attempts that break it alike
+// show the unit's own way, which is then taken. A check byte of no known
+// rule is taken only from a family that has not yet fitted one.
+TEST(ReplyHabits, ThreeRepliesBrokenAlikeAreTheUnitsOwnWay) {
     struct Case {
         const char* name;
         bool framedBefore;   // one well-formed reply first
@@ -275,14 +276,17 @@ TEST(ReplyHabits, FramingDecidesWhichMalformedRepliesAreTaken) {
         int reopenOn;        // the port closed and opened again on this number (0: not reopened)
         std::vector<std::vector<std::uint8_t>> replies;  // to the transaction under test
         std::uint8_t resultado, dato3;
-        bool neverFrames;  // what the link knows afterwards
+        bool ownWay;  // adopted: the next reply like the last is taken at once
     };
     const auto garbage = std::vector<std::uint8_t>{0x13, 0x37, 0, 0, 1, 9, 0x66, 0};
+    auto otherGarbage = garbage;
+    otherGarbage[0] = 0x14;
     const Case cases[] = {
         {"fresh: refused, the retry answers", false, false, 0, {garbage, framed(9, 0x99)}, 6, 0x99, false},
-        {"fresh: three malformed, the last is taken", false, false, 0, {garbage, garbage, garbage}, 6, 0x66, true},
+        {"fresh: three alike, the last is taken", false, false, 0, {garbage, garbage, garbage}, 6, 0x66, true},
+        {"fresh: three that differ fail", false, false, 0, {garbage, otherGarbage, garbage}, 21, 0, false},
         {"a unit with its own header", false, false, 0, {freeForm(9, 1), freeForm(9, 2), freeForm(9, 3)}, 6, 3, true},
-        {"after one framed reply: three malformed fail", true, false, 0, {garbage, garbage, garbage}, 21, 0, false},
+        {"after one framed reply: no rule at all fails", true, false, 0, {garbage, garbage, garbage}, 21, 0, false},
         {"carried over a reopening", true, false, 1, {garbage, garbage, garbage}, 21, 0, false},
         {"another port: learnt afresh", true, false, 2, {garbage, garbage, garbage}, 6, 0x66, true},
         {"a silent transaction forgets", true, true, 0, {garbage, garbage, garbage}, 6, 0x66, true},
@@ -293,7 +297,6 @@ TEST(ReplyHabits, FramingDecidesWhichMalformedRepliesAreTaken) {
         if (c.framedBefore) {
             rig.port.replies.push_back({framed(1, 0)});
             rig.link.EnviarComando({0, 1, 1, 0});
-            EXPECT_TRUE(rig.link.unitFramesReplies());
         }
         if (c.silentBetween) rig.link.EnviarComando({0, 1, 1, 0});
         if (c.reopenOn) {
@@ -307,9 +310,11 @@ TEST(ReplyHabits, FramingDecidesWhichMalformedRepliesAreTaken) {
         EXPECT_EQ(result.Resultado, c.resultado);
         EXPECT_EQ(result.Dato3, c.dato3);
         EXPECT_EQ(rig.port.frames.size() - framesBefore, c.replies.size());
-        EXPECT_EQ(rig.link.unitNeverFrames(), c.neverFrames);
-        if (c.neverFrames) {
-            // From then on its replies are taken as they come.
+        const auto ownWayNotes = std::count_if(rig.recorder.events.begin(), rig.recorder.events.end(),
+                                               [](const LineEvent& e) { return e.note == link::ReplyNote::OwnWay; });
+        EXPECT_EQ(ownWayNotes, c.ownWay ? 1 : 0);
+        if (c.ownWay) {
+            // From then on its replies are taken as they come, and said no more.
             rig.port.replies.push_back({c.replies.back()});
             EXPECT_EQ(rig.link.EnviarComando({0, 1, 9, 0}).Resultado, 6);
             EXPECT_EQ(rig.port.frames.size() - framesBefore, c.replies.size() + 1);
@@ -317,10 +322,52 @@ TEST(ReplyHabits, FramingDecidesWhichMalformedRepliesAreTaken) {
     }
 }
 
+// Habits are learnt per command family: what memory reads have shown never
+// refuses a status reply, and a unit whose check byte leaves out the data
+// byte is taken once it shows so, in each family apart.
+TEST(ReplyHabits, EachFamilyLearnsItsOwn) {
+    Rig rig;
+    // Memory reads repeat the question and frame their replies...
+    for (std::uint8_t a = 0; a < 4; ++a) {
+        rig.port.replies.push_back({framed(a, a)});
+        ASSERT_EQ(rig.link.EnviarComando({0, 1, a, 0}).Dato3, a);
+    }
+    EXPECT_TRUE(rig.link.habitsOf(link::Family::MemoryRead).echoLearned());
+    // ...status replies carry other data in bytes 5 and 6: taken at once.
+    const std::vector<std::uint8_t> status = [] {
+        std::vector<std::uint8_t> r = {74, 88, 0, 0, 0x33, 0xA5, 0x21, 0};
+        r[7] = static_cast<std::uint8_t>(255 ^ r[2] ^ r[3] ^ r[4] ^ r[5] ^ r[6]);
+        return r;
+    }();
+    rig.port.replies.push_back({status});
+    const auto framesBefore = rig.port.frames.size();
+    EXPECT_EQ(rig.link.EnviarComando({0, 5, 1, 0}).Dato3, 0x21);
+    EXPECT_EQ(rig.port.frames.size() - framesBefore, 1u);
+
+    // A check byte without the data byte: fits while the byte is 0, then
+    // breaks the frame's rule alike three times and is taken from then on.
+    const auto skipData3 = [](std::uint8_t command, std::uint8_t p1, std::uint8_t value) {
+        std::vector<std::uint8_t> r = {74, 88, 0, 0, command, p1, value, 0};
+        r[7] = static_cast<std::uint8_t>(255 ^ r[2] ^ r[3] ^ r[4] ^ r[5]);
+        return r;
+    };
+    for (int i = 0; i < 3; ++i) rig.port.replies.push_back({skipData3(128, 5, 0x40)});
+    EXPECT_EQ(rig.link.EnviarComando({0, 128, 5, 0}).Dato3, 0x40);
+    rig.port.replies.push_back({skipData3(128, 6, 0x41)});
+    const auto afterAdoption = rig.port.frames.size();
+    EXPECT_EQ(rig.link.EnviarComando({0, 128, 6, 0}).Dato3, 0x41);
+    EXPECT_EQ(rig.port.frames.size() - afterAdoption, 1u);
+    EXPECT_EQ(rig.link.habitsOf(link::Family::Identification).checkRules, link::check_rule::kSkipData3);
+    // The memory reads still hold to the frame's rule.
+    rig.port.replies.push_back({skipData3(1, 9, 0x42)});
+    rig.port.replies.push_back({framed(9, 0x43)});
+    EXPECT_EQ(rig.link.EnviarComando({0, 1, 9, 0}).Dato3, 0x43);
+}
+
 // Replies that repeat the question (command and address in bytes 5 and 6)
-// make one for another question fail its attempt: a reply that came twice
-// cannot then land on the next question. Before eight in a row the last
-// attempt still takes what comes.
+// make one naming another question fail its attempt, on every attempt: a
+// reply that came twice cannot land on the next question. A reply with
+// other data there three times alike is the unit's own way.
 TEST(ReplyHabits, AReplyToAnotherQuestionFailsItsAttempt) {
     struct Case {
         const char* name;
@@ -330,11 +377,17 @@ TEST(ReplyHabits, AReplyToAnotherQuestionFailsItsAttempt) {
         bool toldCannotTell;
     };
     const auto other = framed(8, 0x88);  // the reply to "read address 8"
+    auto ownData = framed(9, 0x77);      // other data where the question was
+    ownData[4] = 0x33;
+    ownData[5] = 0xA5;
+    ownData[7] = static_cast<std::uint8_t>(255 ^ ownData[4] ^ ownData[5] ^ ownData[6]);
     const Case cases[] = {
         {"after eight: refused, the retry answers", 8, {other, framed(9, 0x99)}, 6, 0x99, false},
         {"after eight: three others fail", 8, {other, other, other}, 21, 0, false},
-        {"after one: refused, the retry answers", 1, {other, framed(9, 0x99)}, 6, 0x99, false},
-        {"after one: the last attempt takes it", 1, {other, other, other}, 6, 0x88, true},
+        {"after two: refused, the retry answers", 2, {other, framed(9, 0x99)}, 6, 0x99, false},
+        {"after two: three others fail", 2, {other, other, other}, 21, 0, false},
+        {"after two: other data three times is the unit's way", 2, {ownData, ownData, ownData}, 6, 0x77, false},
+        {"after one: not yet a habit", 1, {other}, 6, 0x88, true},
         {"a unit that never repeats: taken, said once", 0, {other}, 6, 0x88, true},
     };
     for (const auto& c : cases) {
@@ -364,9 +417,11 @@ TEST(ReplyHabits, AReplyToAnotherQuestionFailsItsAttempt) {
     }
 }
 
-// A unit that answers with exactly eight bytes and then sends a second
-// reply: the attempt fails and is repeated once the line is quiet.
-TEST(ReplyHabits, ASecondReplyFromAUnitThatSendsEightFailsTheAttempt) {
+// A second reply to one question fails the attempt, which is repeated once
+// the line is quiet: eight more bytes that pass as a reply to it. Bytes
+// that do not are dropped, and a trailer the family always sends ends the
+// wait after the reply as soon as it has come.
+TEST(ReplyHabits, ASecondReplyFailsTheAttemptATrailerDoesNot) {
     struct Case {
         const char* name;
         int exactBefore;
@@ -378,7 +433,7 @@ TEST(ReplyHabits, ASecondReplyFromAUnitThatSendsEightFailsTheAttempt) {
         {"after eight exact replies, during the rest", 8, false, 0x99, 2},
         {"after eight exact replies, in one piece", 8, true, 0x99, 2},
         {"after one, not at the last attempt", 1, false, 0x99, 2},
-        {"a unit not yet seen: the tail is dropped", 0, false, 0x11, 1},
+        {"a unit not yet seen", 0, false, 0x99, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,6 +456,37 @@ TEST(ReplyHabits, ASecondReplyFromAUnitThatSendsEightFailsTheAttempt) {
         EXPECT_EQ(result.Resultado, 6);
         EXPECT_EQ(result.Dato3, c.dato3);
         EXPECT_EQ(rig.port.frames.size() - framesBefore, c.frames);
+    }
+    {
+        SCOPED_TRACE("a unit that always answers twice");
+        Rig rig;
+        auto twice = framed(9, 0x11);
+        const auto again = framed(9, 0x11);
+        twice.insert(twice.end(), again.begin(), again.end());
+        for (int i = 0; i < 4; ++i) rig.port.replies.push_back({twice});
+        EXPECT_EQ(rig.link.EnviarComando({0, 1, 9, 0}).Dato3, 0x11);
+        EXPECT_EQ(rig.port.frames.size(), 3u);
+        EXPECT_EQ(rig.link.EnviarComando({0, 1, 9, 0}).Dato3, 0x11);
+        EXPECT_EQ(rig.port.frames.size(), 4u);
+    }
+    {
+        SCOPED_TRACE("CR LF after every reply");
+        Rig rig;
+        std::vector<double> ends;
+        for (std::uint8_t a = 0; a < 4; ++a) {
+            auto crlf = framed(a, a);
+            crlf.push_back(0x0D);
+            crlf.push_back(0x0A);
+            rig.port.replies.push_back({crlf});
+            const double start = rig.clock.now();
+            EXPECT_EQ(rig.link.EnviarComando({0, 1, a, 0}).Dato3, a);
+            ends.push_back(rig.clock.now() - start);
+        }
+        EXPECT_EQ(rig.port.frames.size(), 4u);
+        EXPECT_EQ(rig.link.habitsOf(link::Family::MemoryRead).trailer, 2u);
+        // Until the trailer is known the line must fall quiet; then not.
+        EXPECT_GT(ends[0], link::DeviceLink::kQuietTime);
+        EXPECT_LT(ends[3], link::DeviceLink::kQuietTime);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "live_program.h"
 #include "ops/device_operation.h"
 #include "ops/parameter_memory.h"
+#include "sim/dialect.h"
 #include "sim/scenario.h"
 #include "virtual_timers.h"
 
@@ -526,6 +527,35 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"StatusTickDuringRefresh", kRefresh, {8, 9, 10}, kStatusTick},
                       OverlapCase{"InterrogateDuringRefreshTick", kRefreshTick, {8, 9, 10}, kInterrogate}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zrk::test
+
+namespace zrk::test {
+namespace {
+
+// Read ZRK and then the status, on units that answer memory commands in one
+// way and status commands in another: the lamps and values are those of the
+// plain unit, and the status line ends as after any good interrogation.
+TEST(StatusInterrogation, AfterAReadUnitsThatShapeStatusRepliesTheirOwnWayAreRead) {
+    const auto lampsAfterRead = [](const char* dialect) {
+        LiveProgram started(simulatedUnit());
+        started.sim().unit().setDialect(sim::parseDialect(dialect));
+        started.frm().CLeer.Click();
+        EXPECT_EQ(started.frm().status(), "Ended") << dialect;
+        ops::setTickBoxes(started.frm(), {true, true, true, true});
+        started.frm().CInterrogar.Click();
+        EXPECT_EQ(started.frm().status(), "End check") << dialect;
+        auto shownNow = rowStates(started.frm());
+        shownNow["speed"] = started.frm().TVelocidadActual.Text();
+        shownNow["current"] = started.frm().TCorrienteActual.Text();
+        return shownNow;
+    };
+    const auto plain = lampsAfterRead("plain");
+    EXPECT_NE(plain.at("speed"), "--");
+    for (const char* dialect : {"status:trailer=2", "status:echo=no", "status:check=skip-data3", "check=crc8"})
+        EXPECT_EQ(lampsAfterRead(dialect), plain) << dialect;
+}
 
 }  // namespace
 }  // namespace zrk::test
