@@ -114,14 +114,15 @@ RespuestaComando DeviceLink::EnviarComando(const TramaComando& trama) {
             notify(LineEventKind::Sent, {frame.begin(), frame.end()}, attempt, commandMeaning(meaningTable(), frame));
 
         std::vector<std::uint8_t> reply;
-        Outcome outcome = awaitReply(result, frame, attempt, broken, reply);
+        bool adopted = false;
+        Outcome outcome = awaitReply(result, frame, attempt, broken, reply, adopted);
         if (outcome == Outcome::Taken) {
             try {
                 trailingPause();
                 // Bytes that came after the reply are its tail or a second
                 // reply: deal with them now, before the caller may close and
                 // reopen the port and lose track of them.
-                outcome = settleAfterReply(frame, attempt, broken, reply);
+                outcome = settleAfterReply(frame, attempt, broken, reply, adopted);
             } catch (const platform::PortError&) {
                 // The reply is in whole; a line lost after it is the next
                 // transaction's to report, with the port already closed.
@@ -129,6 +130,8 @@ RespuestaComando DeviceLink::EnviarComando(const TramaComando& trama) {
         }
         switch (outcome) {
             case Outcome::Taken:
+                // Learnt only now: a reply refused for a second one teaches nothing.
+                habits_.learn(frame, std::span(reply.data(), kFrameLength));
                 endTransaction();
                 return result;
             case Outcome::Cancelled:
@@ -200,7 +203,7 @@ bool DeviceLink::ownWay(const FrameArray& frame, int attempt, std::vector<Broken
 }
 
 DeviceLink::Outcome DeviceLink::settleAfterReply(const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
-                                                 const std::vector<std::uint8_t>& reply) {
+                                                 const std::vector<std::uint8_t>& reply, bool ownWayTaken) {
     const Family family = familyOf(frame[kCommandAt]);
     // Past the eighth byte: what came with the reply, then what came since.
     const std::size_t withReply = reply.size() - kFrameLength;
@@ -214,8 +217,10 @@ DeviceLink::Outcome DeviceLink::settleAfterReply(const FrameArray& frame, int at
     // A family that always sends the same trailer: wait for it, not for a quiet line.
     if (trailer && after.size() < *trailer) waitForBytes(after, *trailer);
 
+    // A reply taken as the unit's own way came alike on every attempt, with
+    // whatever followed it: that is dropped, not judged again.
     bool second = false;
-    for (std::size_t at = 0; !second && at + kFrameLength <= after.size(); ++at)
+    for (std::size_t at = 0; !ownWayTaken && !second && at + kFrameLength <= after.size(); ++at)
         second = habits_.isSecondReply(frame, std::span(after).subspan(at, kFrameLength));
     if (second) {
         const bool adopted = ownWay(frame, attempt, broken, reply, reply_break::kSecondReply);
@@ -321,7 +326,8 @@ std::string DeviceLink::noteText(ReplyNote note, int attempt) const {
 }
 
 DeviceLink::Outcome DeviceLink::awaitReply(RespuestaComando& result, const FrameArray& frame, int attempt,
-                                           std::vector<BrokenReply>& broken, std::vector<std::uint8_t>& reply) {
+                                           std::vector<BrokenReply>& broken, std::vector<std::uint8_t>& reply,
+                                           bool& adopted) {
     const double t0 = clock_.now();
     // Strictly more than the limit has to pass; wake just after it.
     const double deadline = t0 + kReplyTimeLimit + 0.001;
@@ -342,7 +348,6 @@ DeviceLink::Outcome DeviceLink::awaitReply(RespuestaComando& result, const Frame
             const ReplyJudgement judgement = habits_.judge(frame, head);
             const bool malformed = (judgement.breaks & reply_break::kMalformed) != 0;
             if (malformed) ++counters_.malformedReplies;
-            bool adopted = false;
             if (!judgement.taken() && !judgement.otherQuestion)
                 adopted = ownWay(frame, attempt, broken, reply, judgement.breaks);
             const bool taken = judgement.taken() || adopted;
@@ -351,7 +356,6 @@ DeviceLink::Outcome DeviceLink::awaitReply(RespuestaComando& result, const Frame
             // Said once a family: its replies do not repeat the question.
             const bool tellNoEcho = taken && !adopted && !echoes && !habits.echoLearned() && !habits.toldCannotTell;
             if (tellNoEcho) habits.toldCannotTell = true;
-            if (taken) habits_.learn(frame, head);
             if (!observers_.empty()) {
                 const ReplyNote note = adopted ? ReplyNote::OwnWay
                                        : judgement.otherQuestion || (judgement.breaks & reply_break::kStale) != 0

@@ -74,14 +74,16 @@ private:
     // What became of one attempt.
     enum class Outcome { Taken, NoReply, Refused, Cancelled };
     // Waits for a reply and judges it. `broken` holds the replies the
-    // transaction's earlier attempts refused for breaking a habit.
+    // transaction's earlier attempts refused for breaking a habit;
+    // `adopted` says the reply was taken as the unit's own way.
     Outcome awaitReply(RespuestaComando& result, const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
-                       std::vector<std::uint8_t>& reply);
+                       std::vector<std::uint8_t>& reply, bool& adopted);
     // After a taken reply and the trailing pause: the bytes after it are its
     // family's trailer, a second reply (the attempt fails), or something to
-    // throw away once the line is quiet.
+    // throw away once the line is quiet. After a reply taken as the unit's
+    // own way, whatever followed it came alike on every attempt: dropped.
     Outcome settleAfterReply(const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
-                             const std::vector<std::uint8_t>& reply);
+                             const std::vector<std::uint8_t>& reply, bool ownWayTaken);
     // At the last attempt, after two refused alike: whether the unit has
     // shown its own way, which is then adopted and noted once.
     bool ownWay(const FrameArray& frame, int attempt, std::vector<BrokenReply>& broken,
