@@ -107,16 +107,27 @@ bool inCore(const Rules& rules, const std::string& folder) {
 // nor only forward declarations of another folder's classes.
 int wrongNamespaces(const fs::path& path, const std::string& file) {
     static const std::regex open(R"(^namespace zrk::(\w+)(::\w+)* \{)");
+    // The same written nested, on one line or two: "namespace zrk { namespace x {".
+    static const std::regex openNested(R"(^namespace zrk \{\s*namespace (\w+) \{)");
+    static const std::regex outerOnly(R"(^namespace zrk \{\s*$)");
+    static const std::regex inner(R"(^namespace (\w+) \{)");
     static const std::regex forward(R"(^\s*((class|struct|enum class|enum) \w+( : [\w:]+)?;|//.*)?\s*$)");
     const std::string top = file.substr(0, file.find('/'));
     std::ifstream in(path);
     std::string line;
     int faults = 0;
     std::smatch match;
+    bool afterOuter = false;  // the line before opened namespace zrk alone
     for (int number = 1; std::getline(in, line); ++number) {
-        if (!std::regex_search(line, match, open) || match[1].str() == top) continue;
+        std::string folder;
+        if (std::regex_search(line, match, open) || std::regex_search(line, match, openNested) ||
+            (afterOuter && std::regex_search(line, match, inner))) {
+            folder = match[1].str();
+        }
+        afterOuter = std::regex_search(line, outerOnly);
+        if (folder.empty() || folder == top) continue;
         const int start = number;
-        const std::string name = match[0].str().substr(std::string("namespace ").size());
+        const std::string name = "zrk::" + folder + " {";
         bool onlyForward = true;
         while (std::getline(in, line) && line.rfind('}', 0) != 0) {
             ++number;

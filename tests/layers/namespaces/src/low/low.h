@@ -11,3 +11,15 @@ int depth();
 namespace zrk::high {
 int height();
 }  // namespace zrk::high
+
+namespace zrk {
+namespace high {
+int width();
+}  // namespace high
+}  // namespace zrk
+// clang-format off
+namespace zrk { namespace high {
+int length();
+}  // namespace high
+}  // namespace zrk
+// clang-format on
