@@ -94,6 +94,10 @@ std::vector<std::size_t> CellWriteRun::unanswered() const {
     return out;
 }
 
+bool CellWriteRun::anyWentOut() const {
+    return std::any_of(fates_.begin(), fates_.end(), [](const CellFate& f) { return f.wentOut; });
+}
+
 void CellWriteRun::run(link::DeviceLink& link, form::OperationProgress& progress, CellWriteView& view) {
     if (!checkUnit(link, progress)) return;
     send(link, progress, view);

@@ -72,6 +72,10 @@ struct CellWriteList {
     // not checked.
     std::optional<std::uint16_t> unit;
     bool verify = true;  // read back every cell that went out
+
+    // The transactions the progress bar counts: the check, each write and
+    // each read-back.
+    int plannedTransactions() const { return (unit ? 2 : 0) + static_cast<int>(cells.size()) * (verify ? 2 : 1); }
 };
 
 // How the check of the unit on the line ended.
@@ -116,6 +120,8 @@ public:
     int transactions() const { return transactions_; }
     // Sent and not acknowledged.
     std::vector<std::size_t> unanswered() const;
+    // Whether any cell went out: the unit may have changed.
+    bool anyWentOut() const;
 
 private:
     bool checkUnit(link::DeviceLink& link, form::OperationProgress& progress);

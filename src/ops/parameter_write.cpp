@@ -1,6 +1,7 @@
 // The parameter write: the change plan as a list of cells for the write
 // sequence, the record, and what the window shows of it.
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -158,44 +159,29 @@ int rowOfAddress(int address) {
 // After a write cut short by the line: what the unit is known to hold, cell
 // by cell, so the engineer knows what to check.
 std::string cellsByOutcome(state::State& state, const CellWriteRun& run) {
-    std::vector<int> verified, written, unknown, failed, notSent;
-    for (std::size_t i = 0; i < run.list().cells.size(); ++i) {
-        const int a = run.list().cells[i].address;
-        switch (run.outcome(i)) {
-            case CellOutcome::Verified:
-                verified.push_back(a);
-                break;
-            case CellOutcome::WrittenNotVerified:
-                written.push_back(a);
-                break;
-            case CellOutcome::Unknown:
-                unknown.push_back(a);
-                break;
-            case CellOutcome::Failed:
-                failed.push_back(a);
-                break;
-            case CellOutcome::NotSent:
-                notSent.push_back(a);
-                break;
-        }
-    }
-    std::string lines;
-    const auto add = [&](int id, const std::vector<int>& cells) {
-        if (!cells.empty()) lines += "\n" + text(state, id, {addressRanges(cells)});
+    std::array<std::vector<int>, 5> addresses;  // by outcome
+    for (std::size_t i = 0; i < run.list().cells.size(); ++i)
+        addresses[static_cast<std::size_t>(run.outcome(i))].push_back(run.list().cells[i].address);
+    const auto of = [&addresses](CellOutcome o) -> const std::vector<int>& {
+        return addresses[static_cast<std::size_t>(o)];
     };
-    add(texts::id::kWrittenVerified, verified);
-    add(texts::id::kWrittenNotVerified, written);
-    if (!unknown.empty()) {
+    std::string lines;
+    const auto add = [&](int id, CellOutcome o) {
+        if (!of(o).empty()) lines += "\n" + text(state, id, {addressRanges(of(o))});
+    };
+    add(texts::id::kWrittenVerified, CellOutcome::Verified);
+    add(texts::id::kWrittenNotVerified, CellOutcome::WrittenNotVerified);
+    if (!of(CellOutcome::Unknown).empty()) {
         std::string named;
-        for (int a : unknown) {
+        for (int a : of(CellOutcome::Unknown)) {
             const int row = rowOfAddress(a);
             named += (named.empty() ? "" : ", ") + std::to_string(a) +
                      (row >= 0 ? " (" + params::fieldCaption(state.frm, row) + ")" : std::string());
         }
         lines += "\n" + text(state, texts::id::kUnknownSentNoAnswer, {named});
     }
-    add(texts::id::kWriteFailed, failed);
-    add(texts::id::kNotSent, notSent);
+    add(texts::id::kWriteFailed, CellOutcome::Failed);
+    add(texts::id::kNotSent, CellOutcome::NotSent);
     return lines;
 }
 
@@ -323,8 +309,7 @@ ops::Outcome<> EscribirZRK(state::State& state, const WriteOptions& options) {
         recorded = std::get<bool>(prepared);
     }
 
-    const int cellCount = static_cast<int>(list.cells.size());
-    const int planned = (unit.identifier ? 2 : 0) + cellCount * (list.verify ? 2 : 1);
+    const int planned = list.plannedTransactions();
     CellWriteRun run(std::move(list));
     ParameterWriteView view(state);
     ops::Outcome<> outcome = ops::End::Done;

@@ -451,27 +451,24 @@ void refuseUnit(state::State& state, const CellWriteRun& run, std::uint16_t expe
 
 }  // namespace
 
-ops::Outcome<TransferReport> writeTableCells(state::State& state, const std::vector<CellChange>& cells,
-                                             std::optional<std::uint16_t> unit) {
-    const bool verify = state.verifyWrites();
-    const auto count = static_cast<int>(cells.size());
-    return runTransfer(state, (verify ? 2 : 1) * count + (unit ? 2 : 0), [&state, &cells, verify, count, unit] {
+ops::Outcome<TransferReport> writeTableCells(state::State& state, CellWriteRun& run) {
+    const CellWriteList& list = run.list();
+    const auto count = static_cast<int>(list.cells.size());
+    return runTransfer(state, list.plannedTransactions(), [&state, &run, &list, count] {
         Tally outcome;
         state.frm.setStatus("Segments transmision");
         state.link.AbrirCom();
-        CellWriteRun run({cells, unit, verify});
         TableWriteView view(state, outcome, count);
         run.run(state.link, state.progress, view);
         if (run.unitCheck() != UnitCheck::NotAsked && run.unitCheck() != UnitCheck::Same) {
-            refuseUnit(state, run, *unit, outcome);
+            refuseUnit(state, run, *list.unit, outcome);
             state.link.CerrarCom();
             return outcome;
         }
         outcome.cancelled = run.cancelled();
-        if (run.deadFrom()) outcome.deadFrom = segmentCell(cells[*run.deadFrom()]);
+        if (run.deadFrom()) outcome.deadFrom = segmentCell(list.cells[*run.deadFrom()]);
         if (run.readingBack() && outcome.dead()) outcome.notReadBack = view.notReadBack();
-        for (std::size_t i = 0; i < cells.size(); ++i) outcome.outcomes.push_back(run.outcome(i));
-        state.frm.setStatus(finishWrite(state.texts, cells, outcome));
+        state.frm.setStatus(finishWrite(state.texts, list.cells, outcome));
         state.link.CerrarCom();
         return outcome;
     });
@@ -485,7 +482,8 @@ ops::Outcome<TransferReport> EscribirColores(state::State& state) {
     std::vector<CellChange> cells;
     for (const CellWrite& w : wholeTableCells(state.flash))
         cells.push_back({w.cell.offset, w.byte, w.byte, w.cell.table});
-    auto outcome = writeTableCells(state, cells);
+    CellWriteRun run({std::move(cells), std::nullopt, state.verifyWrites()});
+    auto outcome = writeTableCells(state, run);
     if (outcome.done()) keepTable(state);
     return outcome;
 }

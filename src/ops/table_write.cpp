@@ -45,22 +45,20 @@ std::vector<std::string> labelCaptions(const state::State& state) {
 }
 
 // One log line per changed row, with its cells and the worst of their outcomes.
-void recordWrite(state::State& state, const TablePlan& plan, const TransferReport& report) {
+void recordWrite(state::State& state, const TablePlan& plan, const CellWriteRun& run) {
     const files::WriteRecord record(state.platform.info.dataFolder);
     const std::string now = files::isoLocalTime(std::time(nullptr));
     try {
         const int write = record.nextWrite();
-        const std::vector<CellChange> all = plan.cells();
+        const std::vector<CellChange>& all = run.list().cells;
         std::vector<files::WriteRecord::Line> lines;
         std::size_t next = 0;  // the row's first cell in the list sent
         for (const RowChange& row : plan.rows) {
-            const std::vector<CellChange> cells(all.begin() + static_cast<std::ptrdiff_t>(next),
-                                                all.begin() + static_cast<std::ptrdiff_t>(next + row.cells.size()));
+            const auto first = all.begin() + static_cast<std::ptrdiff_t>(next);
+            const std::vector<CellChange> cells(first, first + static_cast<std::ptrdiff_t>(row.cells.size()));
             std::vector<std::size_t> indices(row.cells.size());
             for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = next + i;
-            const CellOutcome worst = worstOutcome(indices, [&](std::size_t i) {
-                return i < report.outcomes.size() ? report.outcomes[i] : CellOutcome::NotSent;
-            });
+            const CellOutcome worst = worstOutcome(indices, [&run](std::size_t i) { return run.outcome(i); });
             next += row.cells.size();
             lines.push_back({now, std::to_string(plan.unit.identifier), rowField(row.row),
                              rowRecordText(plan.unit.table, row.row), rowRecordText(plan.after, row.row),
@@ -153,11 +151,19 @@ Result plannedTableWrite(state::State& state, const TableWriteOptions& options) 
     state.lastCopyBeforeWrite.reset();
     if (*recorded) state.lastCopyBeforeWrite = copy;
 
-    auto outcome = writeTableCells(state, plan.cells(), *unit);
+    CellWriteRun run({plan.cells(), *unit, state.verifyWrites()});
+    ops::Outcome<TransferReport> outcome;
+    try {
+        outcome = writeTableCells(state, run);
+    } catch (const platform::PortError&) {
+        // The guard reports the port; the record still says what went out.
+        if (*recorded && run.anyWentOut()) recordWrite(state, plan, run);
+        throw;
+    }
     result.report = outcome.payload;
-    if (outcome.end == ops::End::WrongUnit || (outcome.end == ops::End::NoAnswer && outcome.payload.sent.empty()))
+    if (outcome.end == ops::End::WrongUnit || (outcome.end == ops::End::NoAnswer && !run.anyWentOut()))
         return {outcome.end, outcome.message, std::move(result)};
-    if (*recorded) recordWrite(state, plan, outcome.payload);
+    if (*recorded) recordWrite(state, plan, run);
     if (outcome.done()) {
         // The unit now holds the planned table: the next write starts from it.
         state.flashOfUnit = tables::UnitTable{*unit, plan.after};

@@ -117,10 +117,6 @@ private:
     state::State& state_;
 };
 
-bool wentOut(const CellWriteRun& run) {
-    return std::any_of(run.fates().begin(), run.fates().end(), [](const CellFate& f) { return f.wentOut; });
-}
-
 // The status line and message at the end of an undo that ran.
 ops::Outcome<> reportUndo(state::State& state, const UndoView& view) {
     if (!view.firstUnanswered.empty()) {
@@ -163,6 +159,33 @@ void recordUndo(state::State& state, const files::WriteRecord& record, const Und
     } catch (const files::FileError& e) {
         showError(state, e.describe(state.texts));
     }
+}
+
+// Names each cell changed since the undone write; nothing is sent.
+ops::Outcome<> refuseChangedSince(state::State& state, const UndoPlan& plan) {
+    std::string list;
+    for (const auto& field : plan.fields)
+        for (const auto& cell : field.cells)
+            if (cell.changedSince())
+                list +=
+                    "\n" + text(state, texts::id::kAddressChangedSince,
+                                {cell.name(), field.caption, std::to_string(*cell.held), std::to_string(cell.after)});
+    state.frm.setStatus(state.CargarTexto(texts::id::kNothingPutBackChanged));
+    showError(state, state.CargarTexto(texts::id::kNothingPutBackChanged) + list);
+    return {ops::End::NotVerified, state.CargarTexto(texts::id::kNothingPutBackChanged)};
+}
+
+// After cells of `unit` went back: the form no longer shows what this unit
+// holds, and a write from it would send the undone values again, so it asks
+// for a read first; the same for the table a table write is planned against.
+void forgetUnit(state::State& state, const std::string& unit) {
+    const auto id = number(unit);
+    if (!id) return;
+    if (state.boundUnit && state.boundUnit->identifier && *state.boundUnit->identifier == *id) {
+        state.boundUnit.reset();
+        refreshMarks(state);
+    }
+    if (state.flashOfUnit && state.flashOfUnit->identifier == *id) state.flashOfUnit.reset();
 }
 
 }  // namespace
@@ -271,18 +294,7 @@ ops::Outcome<> applyUndo(state::State& state, UndoPlan& plan, const UndoOptions&
     }
     if (!plan.cellsRead)
         if (const auto read = readUndoCells(state, plan); !read.done()) return read;
-    if (plan.changedSince() && !options.force) {
-        std::string list;
-        for (const auto& field : plan.fields)
-            for (const auto& cell : field.cells)
-                if (cell.changedSince())
-                    list += "\n" +
-                            text(state, texts::id::kAddressChangedSince,
-                                 {cell.name(), field.caption, std::to_string(*cell.held), std::to_string(cell.after)});
-        state.frm.setStatus(state.CargarTexto(texts::id::kNothingPutBackChanged));
-        showError(state, state.CargarTexto(texts::id::kNothingPutBackChanged) + list);
-        return {ops::End::NotVerified, state.CargarTexto(texts::id::kNothingPutBackChanged)};
-    }
+    if (plan.changedSince() && !options.force) return refuseChangedSince(state, plan);
     std::vector<CellChange> cells = plan.toSend(options.force);
     if (cells.empty()) {
         state.frm.setStatus(state.CargarTexto(texts::id::kNothingToPutBack));
@@ -295,7 +307,7 @@ ops::Outcome<> applyUndo(state::State& state, UndoPlan& plan, const UndoOptions&
     // may be another one now, and is checked again.
     CellWriteList list{std::move(cells), std::nullopt, state.verifyWrites()};
     if (expected) list.unit = static_cast<std::uint16_t>(*expected);
-    const int planned = 2 + static_cast<int>(list.cells.size()) * (list.verify ? 2 : 1);
+    const int planned = list.plannedTransactions();
     CellWriteRun run(std::move(list));
     UndoView view(state);
     ops::Outcome<> outcome = ops::End::Done;
@@ -309,8 +321,8 @@ ops::Outcome<> applyUndo(state::State& state, UndoPlan& plan, const UndoOptions&
                 return noAnswer(state);
             if (run.unitCheck() == UnitCheck::Other) return otherUnit(state, *run.unitFound(), *expected);
             if (state.progress.cancelRequested()) {
-                state.frm.setStatus(state.CargarTexto(wentOut(run) ? texts::id::kUndoCancelledPartly
-                                                                   : texts::id::kNothingPutBackCancelled));
+                state.frm.setStatus(state.CargarTexto(run.anyWentOut() ? texts::id::kUndoCancelledPartly
+                                                                       : texts::id::kNothingPutBackCancelled));
                 outcome = ops::End::Cancelled;
             }
         } catch (const platform::PortError& e) {
@@ -318,18 +330,8 @@ ops::Outcome<> applyUndo(state::State& state, UndoPlan& plan, const UndoOptions&
         }
     }
     if (outcome == ops::End::Done) outcome = reportUndo(state, view);
-    if (recorded && wentOut(run)) recordUndo(state, record, plan, unitNow, run);
-    const bool sent = wentOut(run);
-    // The form no longer shows what this unit holds: a write from it would
-    // send the undone values again. It asks for a read first.
-    if (sent && state.boundUnit && state.boundUnit->identifier && number(unitNow) &&
-        *state.boundUnit->identifier == *number(unitNow)) {
-        state.boundUnit.reset();
-        refreshMarks(state);
-    }
-    // The same for the table a table write is planned against.
-    if (sent && state.flashOfUnit && number(unitNow) && state.flashOfUnit->identifier == *number(unitNow))
-        state.flashOfUnit.reset();
+    if (recorded && run.anyWentOut()) recordUndo(state, record, plan, unitNow, run);
+    if (run.anyWentOut()) forgetUnit(state, unitNow);
     return outcome;
 }
 

@@ -200,22 +200,22 @@ TEST(CellWrite, WhatItSaysOfEachCellIsWhatTheUnitHolds) {
     EXPECT_EQ(cases, 120);
 }
 
-// A write the unit takes while its answer is lost, with no read-back: the
-// record says unknown, never failed, for a cell the unit holds as written.
-// Each operation that writes gets its record line from the one sequence.
-TEST(CellWrite, AWriteTakenWithoutAnAnswerIsLoggedUnknownByEveryOperation) {
-    struct Case {
-        const char* name;
-        CellChange lost;                            // the write taken, its answer lost
-        std::function<void(UnitRig&)> beforeWrite;  // the write logged before, for undo
-        std::function<ops::End(UnitRig&)> write;
-        const char* field;  // the record line of the lost cell
-    };
+// One changed cell written by each operation: its record line is made
+// from what the one sequence knows of the cell.
+struct OperationCase {
+    const char* name;
+    CellChange cell;
+    std::function<void(UnitRig&)> prepare;  // a read, and for undo the write it undoes
+    std::function<ops::End(UnitRig&)> write;
+    const char* field;  // the record line of the cell
+};
+
+std::vector<OperationCase> operationCases() {
     const auto readAndEdit = [](UnitRig& rig) {
         ASSERT_EQ(ops::readUnit(rig.program().state), ops::End::Done);
         rig.frm().TPWMLed.setText("81");
     };
-    const Case cases[] = {
+    return {
         {"a parameter write",
          {49, 80, 81, 0},
          readAndEdit,
@@ -225,7 +225,7 @@ TEST(CellWrite, AWriteTakenWithoutAnAnswerIsLoggedUnknownByEveryOperation) {
          "TPWMLed"},
         {"undo",
          {49, 81, 80, 0},
-         [&readAndEdit](UnitRig& rig) {
+         [readAndEdit](UnitRig& rig) {
              readAndEdit(rig);
              ASSERT_EQ(ops::writeUnit(rig.program().state, {true, std::nullopt}), ops::End::Done);
          },
@@ -240,28 +240,57 @@ TEST(CellWrite, AWriteTakenWithoutAnAnswerIsLoggedUnknownByEveryOperation) {
          },
          "TablaPautas(2)"},
     };
-    for (const Case& c : cases) {
-        UnitRig rig;
-        c.beforeWrite(rig);
-        ASSERT_EQ(held(rig.device(), c.lost), c.lost.before) << c.name;
-        rig.program().state.verifyOverride = false;
-        const int command = c.lost.table == 0 ? sim::DeviceModel::kWriteMemory : ops::kWriteSegmentCommand + 1;
-        auto& device = rig.device();
-        rig.started.port<FrameHookPort>().onFrame = [&](const FrameHookPort::Frame& f) {
-            if (f.command != command || f.parameter1 != c.lost.address) return false;
-            put(device, c.lost, f.parameter2);
-            return true;
-        };
-        EXPECT_EQ(c.write(rig), ops::End::NoAnswer) << c.name;
-        EXPECT_EQ(held(rig.device(), c.lost), c.lost.after) << c.name << ": the unit took it";
-        const auto lines = files::WriteRecord(rig.started.machine.platform.info.dataFolder).read();
-        ASSERT_FALSE(lines.empty()) << c.name;
-        const auto& line = lines.back();
-        EXPECT_EQ(line.field, c.field) << c.name;
-        EXPECT_EQ(line.outcome, files::kOutcomeUnknown) << c.name;
-        EXPECT_NE(std::find(line.cells.begin(), line.cells.end(), c.lost), line.cells.end())
-            << c.name << ": the cell is on its line, for undo to find";
-    }
+}
+
+// Runs the case, with or without a read-back, with `atWrite` shown the
+// frame that writes its cell (true: the frame is lost); the unit must then
+// hold the new byte, and the last record line say `outcome` of the cell,
+// which it lists for undo to find.
+void expectLine(const OperationCase& c, bool verify, const std::function<bool(UnitRig&)>& atWrite, ops::End end,
+                const char* outcome) {
+    UnitRig rig;
+    c.prepare(rig);
+    rig.program().state.verifyOverride = verify;
+    ASSERT_EQ(held(rig.device(), c.cell), c.cell.before) << c.name;
+    const int command = c.cell.table == 0 ? sim::DeviceModel::kWriteMemory : ops::kWriteSegmentCommand + c.cell.table;
+    rig.started.port<FrameHookPort>().onFrame = [&](const FrameHookPort::Frame& f) {
+        return f.command == command && f.parameter1 == c.cell.address && atWrite(rig);
+    };
+    EXPECT_EQ(c.write(rig), end) << c.name;
+    EXPECT_EQ(held(rig.device(), c.cell), c.cell.after) << c.name << ": the unit took it";
+    const auto lines = files::WriteRecord(rig.started.machine.platform.info.dataFolder).read();
+    ASSERT_FALSE(lines.empty()) << c.name;
+    const auto& line = lines.back();
+    EXPECT_EQ(line.field, c.field) << c.name;
+    EXPECT_EQ(line.outcome, outcome) << c.name;
+    EXPECT_NE(std::find(line.cells.begin(), line.cells.end(), c.cell), line.cells.end()) << c.name;
+}
+
+// A write the unit takes while its answer is lost, with no read-back: the
+// record says unknown, never failed, for a cell the unit holds as written.
+TEST(CellWrite, AWriteTakenWithoutAnAnswerIsLoggedUnknownByEveryOperation) {
+    for (const OperationCase& c : operationCases())
+        expectLine(
+            c, false,
+            [&c](UnitRig& rig) {
+                put(rig.device(), c.cell, c.cell.after);
+                return true;
+            },
+            ops::End::NoAnswer, files::kOutcomeUnknown);
+}
+
+// The port is lost as the unit takes the write: the operation ends on the
+// port error, and the record still has the line, unknown.
+TEST(CellWrite, APortLostMidWriteStillLeavesTheLine) {
+    for (const OperationCase& c : operationCases())
+        expectLine(
+            c, true,
+            [](UnitRig& rig) {
+                auto& unit = rig.unit().unit();
+                unit.setFaults(sim::parseFaults({"disconnect-after=" + std::to_string(unit.framesReceived() + 1)}));
+                return false;
+            },
+            ops::End::PortError, files::kOutcomeUnknown);
 }
 
 // Undo's read-back that gets no answer leaves the cell written, not
