@@ -1,5 +1,5 @@
-// The parameter write: the change plan as a list of cells for the write
-// sequence, the record, and what the window shows of it.
+#include "ops/parameter_write.h"
+
 #include <algorithm>
 #include <array>
 #include <ctime>

@@ -12,6 +12,7 @@
 
 #include "files/write_record.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "ops/segment_transfer.h"
 #include "ops/table_write.h"
 #include "ops/undo_write.h"
