@@ -99,6 +99,11 @@ bool CellWriteRun::anyWentOut() const {
 }
 
 void CellWriteRun::run(link::DeviceLink& link, form::OperationProgress& progress, CellWriteView& view) {
+    runSteps(link, progress, view);
+    if (progress.cancelRequested()) cancelled_ = true;
+}
+
+void CellWriteRun::runSteps(link::DeviceLink& link, form::OperationProgress& progress, CellWriteView& view) {
     if (!checkUnit(link, progress)) return;
     send(link, progress, view);
     if (list_.verify && !cancelled_ && !deadAt_) readBack(link, progress, view);
@@ -212,6 +217,13 @@ void CellWriteRun::readBack(link::DeviceLink& link, form::OperationProgress& pro
             return;
         }
     }
+}
+
+void runOnPort(CellWriteRun& run, form::FrmMain& frm, form::OperationProgress& progress, link::DeviceLink& link,
+               CellWriteView& view) {
+    OperationScope scope(frm, progress, link, run.list().plannedTransactions());
+    link.AbrirCom();
+    run.run(link, progress, view);
 }
 
 }  // namespace zrk::ops

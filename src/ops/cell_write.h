@@ -10,8 +10,9 @@ namespace zrk::link {
 class DeviceLink;
 }
 namespace zrk::form {
+class FrmMain;
 class OperationProgress;
-}
+}  // namespace zrk::form
 
 namespace zrk::ops {
 
@@ -97,7 +98,8 @@ public:
     // Checks the unit, sends each cell, then reads back each one that went
     // out. A write the unit does not answer ends its run after a pause; a
     // dead line (two transactions in a row without a byte) or a cancel ends
-    // everything, and nothing more is sent.
+    // everything, and nothing more is sent. A cancel asked for at any point
+    // is kept in cancelled(), which outlives the progress bar.
     void run(link::DeviceLink& link, form::OperationProgress& progress, CellWriteView& view);
 
     const CellWriteList& list() const { return list_; }
@@ -132,6 +134,8 @@ private:
     bool lineStillThere(link::DeviceLink& link, form::OperationProgress& progress);
     void note(link::DeviceLink& link, std::size_t index);
 
+    void runSteps(link::DeviceLink& link, form::OperationProgress& progress, CellWriteView& view);
+
     CellWriteList list_;
     std::vector<CellFate> fates_;
     UnitCheck unitCheck_ = UnitCheck::NotAsked;
@@ -141,5 +145,11 @@ private:
     std::optional<std::size_t> deadAt_, silentFrom_, deadFrom_;
     int transactions_ = 0;
 };
+
+// The run as a device operation of the window: the buttons off, the
+// progress bar on, the port opened for it and closed after, whatever ends
+// it. A port error passes to the caller; the run keeps what it knew.
+void runOnPort(CellWriteRun& run, form::FrmMain& frm, form::OperationProgress& progress, link::DeviceLink& link,
+               CellWriteView& view);
 
 }  // namespace zrk::ops

@@ -309,28 +309,25 @@ ops::Outcome<> EscribirZRK(state::State& state, const WriteOptions& options) {
         recorded = std::get<bool>(prepared);
     }
 
-    const int planned = list.plannedTransactions();
     CellWriteRun run(std::move(list));
     ParameterWriteView view(state);
     ops::Outcome<> outcome = ops::End::Done;
-    {
-        ops::OperationScope scope(state.frm, state.progress, state.link, planned);
-        try {
-            state.link.AbrirCom();
-            run.run(state.link, state.progress, view);
-            if (unit.identifier)
-                if (const auto refused = unitRefusal(state, run, *unit.identifier)) return *refused;
-            view.fieldsDone(run);
-            if (state.progress.cancelRequested()) {
-                state.frm.setStatus(text(state, texts::id::kWriteCancelledPartly));
-                outcome = ops::End::Cancelled;
-            }
-        } catch (const platform::PortError& e) {
-            // Once frames have gone, the engineer learns what the unit holds.
-            const std::string held = run.transactions() > 0 ? cellsByOutcome(state, run) + "\n" +
-                                                                  text(state, texts::id::kReadAgainOnceLineAnswers)
-                                                            : std::string();
-            outcome = portFailure(state, kWriteError, e, held);
+    try {
+        runOnPort(run, state.frm, state.progress, state.link, view);
+    } catch (const platform::PortError& e) {
+        // Once frames have gone, the engineer learns what the unit holds.
+        const std::string held = run.transactions() > 0 ? cellsByOutcome(state, run) + "\n" +
+                                                              text(state, texts::id::kReadAgainOnceLineAnswers)
+                                                        : std::string();
+        outcome = portFailure(state, kWriteError, e, held);
+    }
+    if (outcome == ops::End::Done) {
+        if (unit.identifier)
+            if (const auto refused = unitRefusal(state, run, *unit.identifier)) return *refused;
+        view.fieldsDone(run);
+        if (run.cancelled()) {
+            state.frm.setStatus(text(state, texts::id::kWriteCancelledPartly));
+            outcome = ops::End::Cancelled;
         }
     }
     if (outcome == ops::End::Done) outcome = reportWrite(state, run, view);

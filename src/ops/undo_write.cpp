@@ -25,9 +25,9 @@ std::string text(state::State& state, int id, std::initializer_list<std::string_
     return texts::fill(state.CargarTexto(id), args);
 }
 
-// A transaction without an answer before anything was sent.
-ops::Outcome<> noAnswer(state::State& state) {
-    if (state.progress.cancelRequested()) {
+// A transaction without an answer, or cancelled, before anything was sent.
+ops::Outcome<> noAnswer(state::State& state, bool cancelled) {
+    if (cancelled) {
         state.frm.setStatus(text(state, texts::id::kNothingPutBackCancelled));
         return ops::End::Cancelled;
     }
@@ -51,7 +51,7 @@ std::optional<ops::Outcome<>> checkUnit(state::State& state, UndoPlan& plan) {
     const auto expected = plan.identifierNow();
     if (!expected) return std::nullopt;
     const auto onLine = ops::readIdentifier(state.link);
-    if (!onLine) return noAnswer(state);
+    if (!onLine) return noAnswer(state, state.progress.cancelRequested());
     state.progress.advance(2);
     for (auto& field : plan.fields)
         for (auto& cell : field.cells) {
@@ -265,7 +265,7 @@ ops::Outcome<> readUndoCells(state::State& state, UndoPlan& plan) {
             for (auto& cell : field.cells) {
                 if (cell.held) continue;
                 const auto held = readUndoCell(state.link, cell);
-                if (!held) return noAnswer(state);
+                if (!held) return noAnswer(state, state.progress.cancelRequested());
                 cell.held = *held;
                 state.progress.advance();
             }
@@ -307,26 +307,23 @@ ops::Outcome<> applyUndo(state::State& state, UndoPlan& plan, const UndoOptions&
     // may be another one now, and is checked again.
     CellWriteList list{std::move(cells), std::nullopt, state.verifyWrites()};
     if (expected) list.unit = static_cast<std::uint16_t>(*expected);
-    const int planned = list.plannedTransactions();
     CellWriteRun run(std::move(list));
     UndoView view(state);
+    state.frm.setStatus(state.CargarTexto(texts::id::kPuttingBack));
     ops::Outcome<> outcome = ops::End::Done;
-    {
-        ops::OperationScope scope(state.frm, state.progress, state.link, planned);
-        try {
-            state.link.AbrirCom();
-            state.frm.setStatus(state.CargarTexto(texts::id::kPuttingBack));
-            run.run(state.link, state.progress, view);
-            if (run.unitCheck() == UnitCheck::NoAnswer || run.unitCheck() == UnitCheck::Cancelled)
-                return noAnswer(state);
-            if (run.unitCheck() == UnitCheck::Other) return otherUnit(state, *run.unitFound(), *expected);
-            if (state.progress.cancelRequested()) {
-                state.frm.setStatus(state.CargarTexto(run.anyWentOut() ? texts::id::kUndoCancelledPartly
-                                                                       : texts::id::kNothingPutBackCancelled));
-                outcome = ops::End::Cancelled;
-            }
-        } catch (const platform::PortError& e) {
-            outcome = portFailure(state, kWriteError, e);
+    try {
+        runOnPort(run, state.frm, state.progress, state.link, view);
+    } catch (const platform::PortError& e) {
+        outcome = portFailure(state, kWriteError, e);
+    }
+    if (outcome == ops::End::Done) {
+        if (run.unitCheck() == UnitCheck::NoAnswer || run.unitCheck() == UnitCheck::Cancelled)
+            return noAnswer(state, run.unitCheck() == UnitCheck::Cancelled);
+        if (run.unitCheck() == UnitCheck::Other) return otherUnit(state, *run.unitFound(), *expected);
+        if (run.cancelled()) {
+            state.frm.setStatus(state.CargarTexto(run.anyWentOut() ? texts::id::kUndoCancelledPartly
+                                                                   : texts::id::kNothingPutBackCancelled));
+            outcome = ops::End::Cancelled;
         }
     }
     if (outcome == ops::End::Done) outcome = reportUndo(state, view);
