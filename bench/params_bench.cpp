@@ -5,6 +5,7 @@
 
 #include "bench_support.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 
 using namespace zrk;
 

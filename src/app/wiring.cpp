@@ -7,6 +7,7 @@
 #include "ops/instant_values.h"
 #include "ops/open_and_save.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "ops/remote_commands.h"
 #include "ops/segment_transfer.h"
 #include "ops/shell.h"

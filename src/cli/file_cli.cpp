@@ -15,6 +15,7 @@
 #include "ops/device_operation.h"
 #include "ops/open_and_save.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "ops/segment_transfer.h"
 #include "params/image_layout.h"
 #include "params/numbers.h"

@@ -10,6 +10,7 @@
 #include "cli/json.h"
 #include "ops/device_operation.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "params/numbers.h"
 #include "params/visibility.h"
 #include "texts/text_ids.h"

@@ -76,15 +76,14 @@ const FieldPlan* ChangePlan::refused() const {
     return nullptr;
 }
 
-std::vector<std::pair<int, std::uint8_t>> ChangePlan::frames(bool everyCellInUse) const {
-    std::vector<std::pair<int, std::uint8_t>> out;
+std::vector<files::WriteRecord::Cell> ChangePlan::cellWrites(bool everyCellInUse) const {
+    std::vector<files::WriteRecord::Cell> out;
     for (const auto& f : fields) {
         if (!everyCellInUse && !f.change) continue;
         for (std::size_t i = 0; i < f.after.size(); ++i) {
             const int address = f.row + static_cast<int>(i);
             if (!map.ComprobarParametro(address)) continue;
-            if (everyCellInUse || f.after[i] != f.before[i])
-                out.emplace_back(address, static_cast<std::uint8_t>(f.after[i]));
+            if (everyCellInUse || f.after[i] != f.before[i]) out.push_back({address, f.before[i], f.after[i]});
         }
     }
     // The identifier number goes last; the rows are in address order, so it

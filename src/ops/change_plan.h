@@ -48,9 +48,9 @@ struct ChangePlan {
 
     std::vector<const FieldPlan*> changes() const;
     const FieldPlan* refused() const;
-    // The bytes a write sends, in the order it sends them: the changed cells
+    // The cells a write sends, in the order it sends them: the changed cells
     // only, or every in-use cell of the fields read (the window's write).
-    std::vector<std::pair<int, std::uint8_t>> frames(bool everyCellInUse) const;
+    std::vector<files::WriteRecord::Cell> cellWrites(bool everyCellInUse) const;
     // The cells of a field a write changes: address, byte before, byte after.
     std::vector<files::WriteRecord::Cell> changedCells(const FieldPlan& field) const;
 };

@@ -11,6 +11,19 @@ std::string deviceText(const state::State& state, int number) {
     return state.platform.port.deviceName(number);
 }
 
+void showError(state::State& state, const std::string& text) {
+    state.platform.ui.messageBox(text, state.platform.info.title, platform::UserInterface::Icon::Error);
+}
+
+Outcome<> portFailure(state::State& state, const char* headline, const platform::PortError& error,
+                      const std::string& detail) {
+    state.link.CerrarCom();
+    const std::string message = portMessage(state, error);
+    state.frm.setStatus(message);
+    showError(state, std::string(headline) + "\n" + message + detail);
+    return {End::PortError, message};
+}
+
 std::string portMessage(const state::State& state, const platform::PortError& error) {
     using Reason = platform::PortError::Reason;
     const auto& details = error.details();

@@ -16,6 +16,17 @@ std::string deviceText(const state::State& state, int number);
 // A port error's message in the active set.
 std::string portMessage(const state::State& state, const platform::PortError& error);
 
+// The headline a write's port error has; an undo is a write.
+inline constexpr const char* kWriteError = "Error de escritura. Reintente la operación";
+
+// A message box with the error icon.
+void showError(state::State& state, const std::string& text);
+
+// A port error that ended a write or a read: the port closed, the message
+// in the status line and in a box under `headline`, followed by `detail`.
+Outcome<> portFailure(state::State& state, const char* headline, const platform::PortError& error,
+                      const std::string& detail = {});
+
 // Runs a device operation under the guard. A port error (missing, busy,
 // lost) ends it with the port closed and a message box, and is the outcome
 // (PortError, with the box's text). NotStarted when another operation was

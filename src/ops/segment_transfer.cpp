@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "ops/cell_write.h"
 #include "ops/device_operation.h"
 #include "ops/operation_guards.h"
 #include "state/state.h"
@@ -106,13 +107,12 @@ link::RespuestaComando exchange(state::State& state, Tally& tally, const link::T
 // After a failed transaction: the error step. The pause gives an isolated
 // fault time to pass; a dead line gets nothing more. `skipped` transactions
 // of the half are left out and count on the progress bar.
-HalfEnd halfFailed(state::State& state, Tally& tally, const SegmentCell& cell, bool writing, int skipped) {
+HalfEnd halfFailed(state::State& state, Tally& tally, const SegmentCell& cell, int skipped) {
     // A cancel ends the wait as a failure; it is no fault of the line.
     if (state.progress.cancelRequested()) return HalfEnd::Cancelled;
     ++tally.failedHalves;
     tally.stopped.push_back({cell, tally.dead() ? StopCause::LineDead : StopCause::NoAnswer});
-    state.frm.setStatus(writing ? writeErrorText(state.texts, cell.table, cell.halfStart, cell.offset)
-                                : readErrorText(state.texts, cell.table, cell.halfStart, cell.offset));
+    state.frm.setStatus(readErrorText(state.texts, cell.table, cell.halfStart, cell.offset));
     state.platform.ui.beep();
     if (tally.dead()) return HalfEnd::Failed;
     state.link.Pausa(1000);
@@ -129,67 +129,15 @@ HalfEnd readHalf(state::State& state, int n, int start, SegmentBlock& block, Tal
         const SegmentCell cell{n, start, offset};
         const link::RespuestaComando reply = exchange(state, tally, link::readSegmentFrame(n, offset), cell);
         state.progress.advance();
-        if (reply.Resultado != link::kAck) return halfFailed(state, tally, cell, false, last - offset);
+        if (reply.Resultado != link::kAck) return halfFailed(state, tally, cell, last - offset);
         block[at(offset)] = link::replyByte(reply);
         state.frm.setStatus(progressText(n, offset, block[at(offset)]));
     }
     return HalfEnd::Done;
 }
 
-// The cells of one half of a write, in order. A failed transaction runs the
-// error step and leaves the rest of the half; on a dead line it sends
-// nothing more.
-HalfEnd writeHalf(state::State& state, const CellWrite* first, const CellWrite* end, Tally& tally) {
-    for (const CellWrite* w = first; w != end; ++w) {
-        if (state.progress.cancelRequested()) return HalfEnd::Cancelled;
-        tally.sent.push_back(w->cell);
-        const link::RespuestaComando reply =
-            exchange(state, tally, link::writeSegmentFrame(w->cell.table, w->cell.offset, w->byte), w->cell);
-        state.progress.advance();
-        if (reply.Resultado != link::kAck)
-            return halfFailed(state, tally, w->cell, true, static_cast<int>(end - w - 1));
-        tally.acknowledged.push_back(*w);
-        tally.lastAcknowledged = w->cell;
-        state.frm.setStatus(progressText(w->cell.table, w->cell.offset, w->byte));
-    }
-    return HalfEnd::Done;
-}
-
-// An answered write proves only that the frame arrived: reads back every
-// cell the unit answered and compares. A cell whose write went unanswered
-// on a line that still answers is read back too: the unit may have taken
-// it. The cells never sent count on the progress bar without a transaction.
-void readBack(state::State& state, int planned, const std::vector<CellWrite>& cells, Tally& tally) {
-    tally.readingBack = true;
-    state.frm.setStatus(state.CargarTexto(texts::id::kVerifying));
-    std::vector<CellWrite> toCheck = tally.acknowledged;
-    for (const StoppedHalf& s : tally.stopped) {
-        const auto w = std::find_if(cells.begin(), cells.end(), [&](const CellWrite& c) { return c.cell == s.at; });
-        if (w != cells.end()) toCheck.push_back(*w);
-    }
-    const auto count = static_cast<int>(toCheck.size());
-    state.progress.advance(std::max(0, planned - count));
-    for (int i = 0; i < count; ++i) {
-        if (state.progress.cancelRequested()) break;
-        const CellWrite& w = toCheck[static_cast<std::size_t>(i)];
-        const link::RespuestaComando reply =
-            exchange(state, tally, link::readSegmentFrame(w.cell.table, w.cell.offset), w.cell);
-        state.progress.advance();
-        tally.readBack.push_back(w.cell);
-        if (reply.Resultado == link::kAck) {
-            const std::uint8_t held = link::replyByte(reply);
-            if (held != w.byte) tally.differences.push_back({w.cell, w.byte, held});
-            state.frm.setStatus(progressText(w.cell.table, w.cell.offset, held));
-            continue;
-        }
-        if (state.progress.cancelRequested()) break;
-        tally.differences.push_back({w.cell, w.byte, std::nullopt});
-        if (tally.dead()) {
-            tally.notReadBack = count - i - 1;
-            return;
-        }
-    }
-    tally.cancelled = state.progress.cancelRequested();
+SegmentCell segmentCell(const CellChange& c) {
+    return {c.table, c.address >= kHalfStarts[1] ? kHalfStarts[1] : kHalfStarts[0], c.address};
 }
 
 bool contains(const std::vector<SegmentCell>& cells, const SegmentCell& cell) {
@@ -217,16 +165,17 @@ std::vector<std::string> runNames(const texts::TextTable& texts, const std::vect
 
 // What a write stopped by a dead line leaves: what the unit answered, the
 // cells that may or may not have arrived, and what never went out.
-void reportDeadWrite(const texts::TextTable& texts, const std::vector<CellWrite>& planned, Tally& tally) {
+void reportDeadWrite(const texts::TextTable& texts, const std::vector<CellChange>& planned, Tally& tally) {
     std::vector<SegmentCell> written, unknown, notSent;
-    for (const CellWrite& w : planned) {
-        if (!contains(tally.sent, w.cell))
-            notSent.push_back(w.cell);
+    for (const CellChange& c : planned) {
+        const SegmentCell cell = segmentCell(c);
+        if (!contains(tally.sent, cell))
+            notSent.push_back(cell);
         else if (std::any_of(tally.stopped.begin(), tally.stopped.end(),
-                             [&](const StoppedHalf& s) { return s.at == w.cell; }))
-            unknown.push_back(w.cell);
+                             [&](const StoppedHalf& s) { return s.at == cell; }))
+            unknown.push_back(cell);
         else
-            written.push_back(w.cell);
+            written.push_back(cell);
     }
     std::vector<std::string> unknownNames;
     for (const SegmentCell& cell : unknown) unknownNames.push_back(cellName(texts, cell));
@@ -239,7 +188,7 @@ void reportDeadWrite(const texts::TextTable& texts, const std::vector<CellWrite>
 
 // The status line at the end of a write, and the lines the message adds:
 // each failed half with its cause, what a dead line left, each difference.
-std::string finishWrite(const texts::TextTable& texts, const std::vector<CellWrite>& planned, Tally& tally) {
+std::string finishWrite(const texts::TextTable& texts, const std::vector<CellChange>& planned, Tally& tally) {
     if (tally.cancelled)
         return texts.CargarTexto(tally.readingBack ? texts::id::kVerifyingCancelled : texts::id::kWriteCancelled);
     for (const StoppedHalf& s : tally.stopped)
@@ -435,50 +384,91 @@ std::vector<CellWrite> wholeTableCells(const tables::FlashTable& table) {
 
 namespace {
 
-// Whether the unit on the line carries number `expected` (cells 254 and 255);
-// says why not in the status line.
-bool sameUnit(state::State& state, std::uint16_t expected, Tally& tally) {
-    const auto onLine = ops::readIdentifier(state.link);
-    state.progress.advance(2);
-    if (!onLine) {
-        tally.cancelled = state.progress.cancelRequested();
-        tally.unanswered = !tally.cancelled;
-        state.frm.setStatus(state.CargarTexto(tally.cancelled ? texts::id::kNothingWrittenCancelled
-                                                              : texts::id::kNothingWrittenNoAnswer));
-        return false;
+// What the window shows while the table's cells go: table, offset and
+// byte in the status line, the progress by transaction, and the report
+// the table write has always given.
+class TableWriteView : public CellWriteView {
+public:
+    TableWriteView(state::State& state, Tally& tally, int planned) : state_(state), tally_(tally), planned_(planned) {}
+
+    void sending(const CellChange& c) override { tally_.sent.push_back(segmentCell(c)); }
+    void acknowledged(const CellChange& c) override {
+        state_.progress.advance();
+        tally_.acknowledged.push_back({segmentCell(c), static_cast<std::uint8_t>(c.after)});
+        tally_.lastAcknowledged = segmentCell(c);
+        state_.frm.setStatus(progressText(c.table, c.address, c.after));
     }
-    if (*onLine == expected) return true;
-    tally.otherUnit = true;
+    void unanswered(const CellChange& c, bool dead) override {
+        state_.progress.advance();
+        const SegmentCell cell = segmentCell(c);
+        ++tally_.failedHalves;
+        tally_.stopped.push_back({cell, dead ? StopCause::LineDead : StopCause::NoAnswer});
+        state_.frm.setStatus(writeErrorText(state_.texts, cell.table, cell.halfStart, cell.offset));
+        state_.platform.ui.beep();
+    }
+    void skipped(int cells) override { state_.progress.advance(cells); }
+    void verifying(int cells) override {
+        tally_.readingBack = true;
+        toRead_ = cells;
+        state_.frm.setStatus(state_.CargarTexto(texts::id::kVerifying));
+        // The cells never sent count on the progress bar without a transaction.
+        state_.progress.advance(std::max(0, planned_ - cells));
+    }
+    void readBack(const CellChange& c, std::optional<std::uint8_t> held, bool) override {
+        state_.progress.advance();
+        ++read_;
+        const SegmentCell cell = segmentCell(c);
+        const auto written = static_cast<std::uint8_t>(c.after);
+        tally_.readBack.push_back(cell);
+        if (held && *held != written) tally_.differences.push_back({cell, written, held});
+        if (held) state_.frm.setStatus(progressText(c.table, c.address, *held));
+        if (!held) tally_.differences.push_back({cell, written, std::nullopt});
+    }
+    int notReadBack() const { return toRead_ - read_; }
+
+private:
+    state::State& state_;
+    Tally& tally_;
+    int planned_;
+    int toRead_ = 0, read_ = 0;
+};
+
+// The unit on the line was not the one the write is for, or did not answer:
+// says why in the status line.
+void refuseUnit(state::State& state, const CellWriteRun& run, std::uint16_t expected, Tally& tally) {
+    state.progress.advance(run.unitCheck() == UnitCheck::Other ? 0 : 2);
+    if (run.unitCheck() == UnitCheck::Other) {
+        tally.otherUnit = true;
+        state.frm.setStatus(text(state.texts, texts::id::kNothingWrittenOtherUnit,
+                                 {std::to_string(*run.unitFound()), std::to_string(expected)}));
+        return;
+    }
+    tally.cancelled = run.unitCheck() == UnitCheck::Cancelled;
+    tally.unanswered = !tally.cancelled;
     state.frm.setStatus(
-        text(state.texts, texts::id::kNothingWrittenOtherUnit, {std::to_string(*onLine), std::to_string(expected)}));
-    return false;
+        state.CargarTexto(tally.cancelled ? texts::id::kNothingWrittenCancelled : texts::id::kNothingWrittenNoAnswer));
 }
 
 }  // namespace
 
-ops::Outcome<TransferReport> writeTableCells(state::State& state, const std::vector<CellWrite>& cells,
-                                             std::optional<std::uint16_t> unit) {
-    const bool verify = state.verifyWrites();
-    const auto count = static_cast<int>(cells.size());
-    return runTransfer(state, (verify ? 2 : 1) * count + (unit ? 2 : 0), [&state, &cells, verify, count, unit] {
+ops::Outcome<TransferReport> writeTableCells(state::State& state, CellWriteRun& run) {
+    const CellWriteList& list = run.list();
+    const auto count = static_cast<int>(list.cells.size());
+    return runTransfer(state, list.plannedTransactions(), [&state, &run, &list, count] {
         Tally outcome;
         state.frm.setStatus("Segments transmision");
         state.link.AbrirCom();
-        if (unit && !sameUnit(state, *unit, outcome)) {
+        TableWriteView view(state, outcome, count);
+        run.run(state.link, state.progress, view);
+        if (run.unitCheck() != UnitCheck::NotAsked && run.unitCheck() != UnitCheck::Same) {
+            refuseUnit(state, run, *list.unit, outcome);
             state.link.CerrarCom();
             return outcome;
         }
-        for (auto first = cells.begin(); first != cells.end() && !outcome.cancelled && !outcome.dead();) {
-            auto last = first;
-            while (last != cells.end() && last->cell.table == first->cell.table &&
-                   last->cell.halfStart == first->cell.halfStart)
-                ++last;
-            if (writeHalf(state, &*first, &*first + (last - first), outcome) == HalfEnd::Cancelled)
-                outcome.cancelled = true;
-            first = last;
-        }
-        if (verify && !outcome.cancelled && !outcome.dead()) readBack(state, count, cells, outcome);
-        state.frm.setStatus(finishWrite(state.texts, cells, outcome));
+        outcome.cancelled = run.cancelled();
+        if (run.deadFrom()) outcome.deadFrom = segmentCell(list.cells[*run.deadFrom()]);
+        if (run.readingBack() && outcome.dead()) outcome.notReadBack = view.notReadBack();
+        state.frm.setStatus(finishWrite(state.texts, list.cells, outcome));
         state.link.CerrarCom();
         return outcome;
     });
@@ -488,7 +478,12 @@ ops::Outcome<TransferReport> EscribirColores(state::State& state) {
     // The labels, not the table, hold the colours the operator sees.
     for (int row = 1; row <= tables::kPatternRows; ++row)
         state.flash.color(row) = tables::captionColour(state.frm.LColor(row).Caption());
-    auto outcome = writeTableCells(state, wholeTableCells(state.flash));
+    // No record is kept of this write: what the cells held is not known.
+    std::vector<CellChange> cells;
+    for (const CellWrite& w : wholeTableCells(state.flash))
+        cells.push_back({w.cell.offset, w.byte, w.byte, w.cell.table});
+    CellWriteRun run({std::move(cells), std::nullopt, state.verifyWrites()});
+    auto outcome = writeTableCells(state, run);
     if (outcome.done()) keepTable(state);
     return outcome;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/protocol.h"
+#include "ops/cell_write.h"
 #include "ops/outcome.h"
 #include "tables/flash_table.h"
 #include "texts/texts.h"
@@ -126,14 +127,16 @@ ops::Outcome<TransferReport> LeerColores(state::State& state);
 // The same without showing it: the unit's table and number, for a write to
 // be planned against while the grid keeps the operator's edits.
 ops::Outcome<TransferReport> readUnitTable(state::State& state, std::optional<tables::UnitTable>& read);
-// Writes `cells` in their order, which keeps the cells of a half together.
-// Writing skips the rest of a half after a failed transaction and goes on,
+// Runs the write of the list's cells, whose order keeps the cells of a half
+// together, through the one write sequence (ops/cell_write.h): the rest of
+// a half is skipped after a failed transaction and the write goes on,
 // unless the line seems dead: then nothing more is sent. With verification
-// on, every cell the unit answered is then read back and compared.
-// With `unit`, it first checks the unit on the line carries that number and
+// on, every cell that went out is then read back and compared. With the
+// list's unit, it first checks the unit on the line carries that number and
 // sends nothing when it does not (WrongUnit) or does not answer (NoAnswer).
-ops::Outcome<TransferReport> writeTableCells(state::State& state, const std::vector<CellWrite>& cells,
-                                             std::optional<std::uint16_t> unit = std::nullopt);
+// The caller keeps `run`, so what became of each cell is known after a port
+// error too.
+ops::Outcome<TransferReport> writeTableCells(state::State& state, CellWriteRun& run);
 // The whole table as the grid and the colour labels show it.
 ops::Outcome<TransferReport> EscribirColores(state::State& state);
 

@@ -36,9 +36,11 @@ std::string tableRefusal(const texts::TextTable& texts, const tables::FlashTable
     return {};
 }
 
-std::vector<CellWrite> TablePlan::cells() const {
-    std::vector<CellWrite> all;
-    for (const RowChange& row : rows) all.insert(all.end(), row.cells.begin(), row.cells.end());
+std::vector<CellChange> TablePlan::cells() const {
+    std::vector<CellChange> all;
+    for (const RowChange& row : rows)
+        for (std::size_t i = 0; i < row.cells.size(); ++i)
+            all.push_back({row.cells[i].cell.offset, row.before[i], row.cells[i].byte, row.cells[i].cell.table});
     return all;
 }
 

@@ -31,7 +31,7 @@ struct TablePlan {
     std::string refusal;
 
     // The changed cells of every row, in the order a write sends them.
-    std::vector<CellWrite> cells() const;
+    std::vector<CellChange> cells() const;
 };
 
 // Why `table` cannot be sent as it is (a colour beyond 24 bits or an entry

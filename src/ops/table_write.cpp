@@ -44,46 +44,25 @@ std::vector<std::string> labelCaptions(const state::State& state) {
     return captions;
 }
 
-// What became of one cell, as far as the tool knows: read back as written,
-// verified; read back otherwise, failed; answered and never read back (or
-// its read-back unanswered), not verified; sent without an answer and not
-// read back, unknown when the line died or the read-back went unanswered;
-// anything else failed.
-const char* cellOutcome(const TransferReport& r, const CellWrite& w) {
-    const auto d =
-        std::find_if(r.differences.begin(), r.differences.end(), [&](const Difference& x) { return x.cell == w.cell; });
-    const bool acknowledged = std::find(r.acknowledged.begin(), r.acknowledged.end(), w) != r.acknowledged.end();
-    if (d != r.differences.end()) {
-        if (d->held) return files::kOutcomeFailed;
-        return acknowledged ? files::kOutcomeNotVerified : files::kOutcomeUnknown;
-    }
-    if (std::find(r.readBack.begin(), r.readBack.end(), w.cell) != r.readBack.end()) return files::kOutcomeVerified;
-    if (acknowledged) return files::kOutcomeNotVerified;
-    const auto s =
-        std::find_if(r.stopped.begin(), r.stopped.end(), [&](const StoppedHalf& x) { return x.at == w.cell; });
-    if (s != r.stopped.end() && s->cause == StopCause::LineDead) return files::kOutcomeUnknown;
-    return files::kOutcomeFailed;
-}
-
 // One log line per changed row, with its cells and the worst of their outcomes.
-void recordWrite(state::State& state, const TablePlan& plan, const TransferReport& report) {
+void recordWrite(state::State& state, const TablePlan& plan, const CellWriteRun& run) {
     const files::WriteRecord record(state.platform.info.dataFolder);
     const std::string now = files::isoLocalTime(std::time(nullptr));
     try {
         const int write = record.nextWrite();
+        const std::vector<CellChange>& all = run.list().cells;
         std::vector<files::WriteRecord::Line> lines;
+        std::size_t next = 0;  // the row's first cell in the list sent
         for (const RowChange& row : plan.rows) {
-            std::string worst = files::kOutcomeVerified;
-            std::vector<files::WriteRecord::Cell> cells;
-            for (std::size_t i = 0; i < row.cells.size(); ++i) {
-                const CellWrite& w = row.cells[i];
-                const std::string outcome = cellOutcome(report, w);
-                if (files::outcomeRank(outcome) > files::outcomeRank(worst)) worst = outcome;
-                cells.push_back({w.cell.offset, row.before[i], w.byte, w.cell.table});
-            }
+            const auto first = all.begin() + static_cast<std::ptrdiff_t>(next);
+            const std::vector<CellChange> cells(first, first + static_cast<std::ptrdiff_t>(row.cells.size()));
+            std::vector<std::size_t> indices(row.cells.size());
+            for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = next + i;
+            const CellOutcome worst = worstOutcome(indices, [&run](std::size_t i) { return run.outcome(i); });
+            next += row.cells.size();
             lines.push_back({now, std::to_string(plan.unit.identifier), rowField(row.row),
-                             rowRecordText(plan.unit.table, row.row), rowRecordText(plan.after, row.row), worst, cells,
-                             write, 0});
+                             rowRecordText(plan.unit.table, row.row), rowRecordText(plan.after, row.row),
+                             outcomeWord(worst), cells, write, 0});
         }
         record.append(lines);
     } catch (const files::FileError& e) {
@@ -172,11 +151,19 @@ Result plannedTableWrite(state::State& state, const TableWriteOptions& options) 
     state.lastCopyBeforeWrite.reset();
     if (*recorded) state.lastCopyBeforeWrite = copy;
 
-    auto outcome = writeTableCells(state, plan.cells(), *unit);
+    CellWriteRun run({plan.cells(), *unit, state.verifyWrites()});
+    ops::Outcome<TransferReport> outcome;
+    try {
+        outcome = writeTableCells(state, run);
+    } catch (const platform::PortError&) {
+        // The guard reports the port; the record still says what went out.
+        if (*recorded && run.anyWentOut()) recordWrite(state, plan, run);
+        throw;
+    }
     result.report = outcome.payload;
-    if (outcome.end == ops::End::WrongUnit || (outcome.end == ops::End::NoAnswer && outcome.payload.sent.empty()))
+    if (outcome.end == ops::End::WrongUnit || (outcome.end == ops::End::NoAnswer && !run.anyWentOut()))
         return {outcome.end, outcome.message, std::move(result)};
-    if (*recorded) recordWrite(state, plan, outcome.payload);
+    if (*recorded) recordWrite(state, plan, run);
     if (outcome.done()) {
         // The unit now holds the planned table: the next write starts from it.
         state.flashOfUnit = tables::UnitTable{*unit, plan.after};

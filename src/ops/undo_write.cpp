@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 #include <string_view>
-#include <tuple>
 
 #include "files/write_record.h"
 #include "link/protocol.h"
@@ -20,36 +19,30 @@
 namespace zrk::ops {
 namespace {
 
-// The headline a write's port error has; an undo is a write.
-const char* const kWriteError = "Error de escritura. Reintente la operación";
-
 using Line = files::WriteRecord::Line;
-
-void error(state::State& state, const std::string& text) {
-    state.platform.ui.messageBox(text, state.platform.info.title, platform::UserInterface::Icon::Error);
-}
 
 std::string text(state::State& state, int id, std::initializer_list<std::string_view> args = {}) {
     return texts::fill(state.CargarTexto(id), args);
 }
 
-ops::Outcome<> portFailure(state::State& state, const platform::PortError& e) {
-    state.link.CerrarCom();
-    const std::string message = ops::portMessage(state, e);
-    state.frm.setStatus(message);
-    error(state, std::string(kWriteError) + "\n" + message);
-    return {ops::End::PortError, message};
-}
-
-// A transaction without an answer before anything was sent.
-ops::Outcome<> noAnswer(state::State& state) {
-    if (state.progress.cancelRequested()) {
+// A transaction without an answer, or cancelled, before anything was sent.
+ops::Outcome<> noAnswer(state::State& state, bool cancelled) {
+    if (cancelled) {
         state.frm.setStatus(text(state, texts::id::kNothingPutBackCancelled));
         return ops::End::Cancelled;
     }
     state.frm.setStatus(text(state, texts::id::kNothingPutBackNoAnswer));
-    error(state, std::string(kWriteError) + "\n" + text(state, texts::id::kNothingPutBackNoAnswer));
+    showError(state, std::string(kWriteError) + "\n" + text(state, texts::id::kNothingPutBackNoAnswer));
     return ops::End::NoAnswer;
+}
+
+// Another unit answers: a retry cannot help, the message says why alone.
+ops::Outcome<> otherUnit(state::State& state, int found, int logged) {
+    const std::string message =
+        text(state, texts::id::kNothingPutBackOtherUnit, {std::to_string(found), std::to_string(logged)});
+    state.frm.setStatus(message);
+    showError(state, message);
+    return ops::End::WrongUnit;
 }
 
 // Whether the unit on the line carries the number the plan expects; reads
@@ -58,7 +51,7 @@ std::optional<ops::Outcome<>> checkUnit(state::State& state, UndoPlan& plan) {
     const auto expected = plan.identifierNow();
     if (!expected) return std::nullopt;
     const auto onLine = ops::readIdentifier(state.link);
-    if (!onLine) return noAnswer(state);
+    if (!onLine) return noAnswer(state, state.progress.cancelRequested());
     state.progress.advance(2);
     for (auto& field : plan.fields)
         for (auto& cell : field.cells) {
@@ -66,11 +59,7 @@ std::optional<ops::Outcome<>> checkUnit(state::State& state, UndoPlan& plan) {
             if (cell.table == 0 && cell.address == 255) cell.held = static_cast<std::uint8_t>(*onLine & 0xFF);
         }
     if (*onLine == *expected) return std::nullopt;
-    const std::string found = std::to_string(*onLine), logged = std::to_string(*expected);
-    state.frm.setStatus(text(state, texts::id::kNothingPutBackOtherUnit, {found, logged}));
-    // Another unit answers: a retry cannot help, the message says why alone.
-    error(state, text(state, texts::id::kNothingPutBackOtherUnit, {found, logged}));
-    return ops::End::WrongUnit;
+    return otherUnit(state, *onLine, *expected);
 }
 
 std::optional<int> number(const std::string& text) {
@@ -101,14 +90,102 @@ std::optional<int> readUndoCell(link::DeviceLink& link, const UndoCell& cell) {
     return link::replyByte(reply);
 }
 
-link::TramaComando undoFrame(const UndoCell& cell) {
-    const auto byte = static_cast<std::uint8_t>(cell.before);
-    return cell.table == 0 ? link::writeMemoryFrame(cell.address, byte)
-                           : link::writeSegmentFrame(cell.table, cell.address, byte);
+// What the window shows while the cells go back.
+class UndoView : public CellWriteView {
+public:
+    explicit UndoView(state::State& state) : state_(state) {}
+    void acknowledged(const CellChange&) override { state_.progress.advance(); }
+    void unanswered(const CellChange& c, bool) override {
+        state_.platform.ui.beep();
+        if (firstUnanswered.empty()) firstUnanswered = cellName(c);
+    }
+    void verifying(int) override { state_.frm.setStatus(text(state_, texts::id::kVerifying)); }
+    void readBack(const CellChange& c, std::optional<std::uint8_t> held, bool acknowledged) override {
+        const std::string a = cellName(c), back = std::to_string(c.after);
+        if (!held && acknowledged)
+            differences.push_back(text(state_, texts::id::kAddressNoAnswerReadBack, {a, back}));
+        else if (held && *held != c.after)
+            differences.push_back(text(state_, texts::id::kAddressHoldsOther, {a, back, std::to_string(*held)}));
+        state_.progress.advance();
+    }
+
+    std::string firstUnanswered;
+    std::vector<std::string> differences;
+
+private:
+    static std::string cellName(const CellChange& c) { return UndoCell{c.address, 0, 0, {}, c.table}.name(); }
+    state::State& state_;
+};
+
+// The status line and message at the end of an undo that ran.
+ops::Outcome<> reportUndo(state::State& state, const UndoView& view) {
+    if (!view.firstUnanswered.empty()) {
+        const std::string message = text(state, texts::id::kEndedNoAnswerWriting, {view.firstUnanswered});
+        state.frm.setStatus(message);
+        showError(state, message);
+        return ops::End::NoAnswer;
+    }
+    if (!view.differences.empty()) {
+        std::string list;
+        for (const auto& line : view.differences) list += "\n" + line;
+        state.frm.setStatus(text(state, texts::id::kEndedUnitDoesNotHold) + ": " + view.differences.front() +
+                            (view.differences.size() > 1 ? " ..." : ""));
+        showError(state, text(state, texts::id::kEndedUnitDoesNotHold) + list);
+        return ops::End::NotVerified;
+    }
+    state.frm.setStatus(state.CargarTexto(texts::id::kUndone));
+    return ops::End::Done;
 }
 
-bool has(const std::vector<int>& keys, const UndoCell& cell) {
-    return std::find(keys.begin(), keys.end(), cell.key()) != keys.end();
+// One line per field put back, with the bytes this undo changes, so that it
+// can be undone in turn, and the worst of their outcomes.
+void recordUndo(state::State& state, const files::WriteRecord& record, const UndoPlan& plan, const std::string& unitNow,
+                const CellWriteRun& run) {
+    std::vector<Line> lines;
+    const std::string now = files::isoLocalTime(std::time(nullptr));
+    try {
+        const int write = record.nextWrite();
+        for (const auto& field : plan.fields) {
+            Line line{now, unitNow, field.field, field.wrote, field.back, {}, {}, write, plan.write};
+            for (const auto& cell : field.cells)
+                for (const CellChange& sent : run.list().cells)
+                    if (sent.table == cell.table && sent.address == cell.address) line.cells.push_back(sent);
+            if (line.cells.empty()) continue;
+            line.outcome = outcomeWord(
+                worstOutcome(line.cells, [&](const CellChange& c) { return run.outcomeOf(c.table, c.address); }));
+            lines.push_back(std::move(line));
+        }
+        record.append(lines);
+    } catch (const files::FileError& e) {
+        showError(state, e.describe(state.texts));
+    }
+}
+
+// Names each cell changed since the undone write; nothing is sent.
+ops::Outcome<> refuseChangedSince(state::State& state, const UndoPlan& plan) {
+    std::string list;
+    for (const auto& field : plan.fields)
+        for (const auto& cell : field.cells)
+            if (cell.changedSince())
+                list +=
+                    "\n" + text(state, texts::id::kAddressChangedSince,
+                                {cell.name(), field.caption, std::to_string(*cell.held), std::to_string(cell.after)});
+    state.frm.setStatus(state.CargarTexto(texts::id::kNothingPutBackChanged));
+    showError(state, state.CargarTexto(texts::id::kNothingPutBackChanged) + list);
+    return {ops::End::NotVerified, state.CargarTexto(texts::id::kNothingPutBackChanged)};
+}
+
+// After cells of `unit` went back: the form no longer shows what this unit
+// holds, and a write from it would send the undone values again, so it asks
+// for a read first; the same for the table a table write is planned against.
+void forgetUnit(state::State& state, const std::string& unit) {
+    const auto id = number(unit);
+    if (!id) return;
+    if (state.boundUnit && state.boundUnit->identifier && *state.boundUnit->identifier == *id) {
+        state.boundUnit.reset();
+        refreshMarks(state);
+    }
+    if (state.flashOfUnit && state.flashOfUnit->identifier == *id) state.flashOfUnit.reset();
 }
 
 }  // namespace
@@ -124,17 +201,13 @@ bool UndoPlan::changedSince() const {
     return false;
 }
 
-std::vector<UndoCell> UndoPlan::toSend(bool force) const {
-    std::vector<UndoCell> cells;
+std::vector<CellChange> UndoPlan::toSend(bool force) const {
+    std::vector<CellChange> cells;
     for (const auto& field : fields)
         for (const auto& cell : field.cells)
-            if (!cell.restored() && (force || !cell.changedSince())) cells.push_back(cell);
-    // Segment cells first, then the parameter memory in rising order, so the
-    // identifier number (254, 255) goes last, as a write sends it: until
-    // then the unit answers to the number checked.
-    std::sort(cells.begin(), cells.end(), [](const UndoCell& a, const UndoCell& b) {
-        return std::tuple(a.table == 0, a.table, a.address) < std::tuple(b.table == 0, b.table, b.address);
-    });
+            if (!cell.restored() && (force || !cell.changedSince()))
+                cells.push_back({cell.address, *cell.held, cell.before, cell.table});
+    putInSendingOrder(cells);
     return cells;
 }
 
@@ -192,12 +265,12 @@ ops::Outcome<> readUndoCells(state::State& state, UndoPlan& plan) {
             for (auto& cell : field.cells) {
                 if (cell.held) continue;
                 const auto held = readUndoCell(state.link, cell);
-                if (!held) return noAnswer(state);
+                if (!held) return noAnswer(state, state.progress.cancelRequested());
                 cell.held = *held;
                 state.progress.advance();
             }
     } catch (const platform::PortError& e) {
-        return portFailure(state, e);
+        return portFailure(state, kWriteError, e);
     }
     plan.cellsRead = true;
     return ops::End::Done;
@@ -213,7 +286,7 @@ ops::Outcome<> applyUndo(state::State& state, UndoPlan& plan, const UndoOptions&
         } catch (const files::FileError& e) {
             if (!options.withoutRecord) {
                 state.frm.setStatus(state.CargarTexto(texts::id::kNothingPutBack));
-                error(state, state.CargarTexto(texts::id::kNothingSentToUnit) + "\n" + e.describe(state.texts));
+                showError(state, state.CargarTexto(texts::id::kNothingSentToUnit) + "\n" + e.describe(state.texts));
                 return {ops::End::NotRecorded, e.describe(state.texts)};
             }
             recorded = false;
@@ -221,135 +294,41 @@ ops::Outcome<> applyUndo(state::State& state, UndoPlan& plan, const UndoOptions&
     }
     if (!plan.cellsRead)
         if (const auto read = readUndoCells(state, plan); !read.done()) return read;
-    if (plan.changedSince() && !options.force) {
-        std::string list;
-        for (const auto& field : plan.fields)
-            for (const auto& cell : field.cells)
-                if (cell.changedSince())
-                    list += "\n" +
-                            text(state, texts::id::kAddressChangedSince,
-                                 {cell.name(), field.caption, std::to_string(*cell.held), std::to_string(cell.after)});
-        state.frm.setStatus(state.CargarTexto(texts::id::kNothingPutBackChanged));
-        error(state, state.CargarTexto(texts::id::kNothingPutBackChanged) + list);
-        return {ops::End::NotVerified, state.CargarTexto(texts::id::kNothingPutBackChanged)};
-    }
-    const std::vector<UndoCell> cells = plan.toSend(options.force);
+    if (plan.changedSince() && !options.force) return refuseChangedSince(state, plan);
+    std::vector<CellChange> cells = plan.toSend(options.force);
     if (cells.empty()) {
         state.frm.setStatus(state.CargarTexto(texts::id::kNothingToPutBack));
         return ops::End::Done;
     }
-    const std::string unitNow = plan.identifierNow() ? std::to_string(*plan.identifierNow()) : plan.unit;
+    const auto expected = plan.identifierNow();
+    const std::string unitNow = expected ? std::to_string(*expected) : plan.unit;
 
-    const bool verify = state.verifyWrites();
-    std::vector<int> sent, failed, wrong;  // cells by key()
-    std::string firstFailed;
-    std::vector<std::string> differences;
+    // The port was closed since the cells were read: the unit on the line
+    // may be another one now, and is checked again.
+    CellWriteList list{std::move(cells), std::nullopt, state.verifyWrites()};
+    if (expected) list.unit = static_cast<std::uint16_t>(*expected);
+    CellWriteRun run(std::move(list));
+    UndoView view(state);
+    state.frm.setStatus(state.CargarTexto(texts::id::kPuttingBack));
     ops::Outcome<> outcome = ops::End::Done;
-    {
-        ops::OperationScope scope(state.frm, state.progress, state.link,
-                                  2 + static_cast<int>(cells.size()) * (verify ? 2 : 1));
-        try {
-            state.link.AbrirCom();
-            // The port was closed since the cells were read: the unit on the
-            // line may be another one now.
-            UndoPlan check = plan;
-            if (const auto refused = checkUnit(state, check)) return *refused;
-            state.frm.setStatus(state.CargarTexto(texts::id::kPuttingBack));
-            for (const auto& cell : cells) {
-                const auto reply = state.link.EnviarComando(undoFrame(cell));
-                if (reply.Resultado != link::kAck) {
-                    if (state.progress.cancelRequested()) break;
-                    state.platform.ui.beep();
-                    failed.push_back(cell.key());
-                    firstFailed = cell.name();
-                    break;
-                }
-                sent.push_back(cell.key());
-                state.progress.advance();
-            }
-            if (verify && !state.progress.cancelRequested()) {
-                state.frm.setStatus(text(state, texts::id::kVerifying));
-                for (const auto& cell : cells) {
-                    if (!has(sent, cell)) continue;
-                    const auto held = readUndoCell(state.link, cell);
-                    if (state.progress.cancelRequested()) break;
-                    const std::string a = cell.name(), back = std::to_string(cell.before);
-                    if (!held)
-                        differences.push_back(text(state, texts::id::kAddressNoAnswerReadBack, {a, back}));
-                    else if (*held != cell.before)
-                        differences.push_back(
-                            text(state, texts::id::kAddressHoldsOther, {a, back, std::to_string(*held)}));
-                    if (!held || *held != cell.before) wrong.push_back(cell.key());
-                    state.progress.advance();
-                    // Two transactions without a byte back: nothing more goes out.
-                    if (!held && state.link.lineSeemsDead()) break;
-                }
-            }
-            if (state.progress.cancelRequested()) {
-                state.frm.setStatus(state.CargarTexto(sent.empty() ? texts::id::kNothingPutBackCancelled
-                                                                   : texts::id::kUndoCancelledPartly));
-                outcome = ops::End::Cancelled;
-            }
-        } catch (const platform::PortError& e) {
-            outcome = portFailure(state, e);
-        }
+    try {
+        runOnPort(run, state.frm, state.progress, state.link, view);
+    } catch (const platform::PortError& e) {
+        outcome = portFailure(state, kWriteError, e);
     }
     if (outcome == ops::End::Done) {
-        if (!failed.empty()) {
-            state.frm.setStatus(text(state, texts::id::kEndedNoAnswerWriting, {firstFailed}));
-            error(state, text(state, texts::id::kEndedNoAnswerWriting, {firstFailed}));
-            outcome = ops::End::NoAnswer;
-        } else if (!differences.empty()) {
-            std::string list;
-            for (const auto& line : differences) list += "\n" + line;
-            state.frm.setStatus(text(state, texts::id::kEndedUnitDoesNotHold) + ": " + differences.front() +
-                                (differences.size() > 1 ? " ..." : ""));
-            error(state, text(state, texts::id::kEndedUnitDoesNotHold) + list);
-            outcome = ops::End::NotVerified;
-        } else {
-            state.frm.setStatus(state.CargarTexto(texts::id::kUndone));
+        if (run.unitCheck() == UnitCheck::NoAnswer || run.unitCheck() == UnitCheck::Cancelled)
+            return noAnswer(state, run.unitCheck() == UnitCheck::Cancelled);
+        if (run.unitCheck() == UnitCheck::Other) return otherUnit(state, *run.unitFound(), *expected);
+        if (run.cancelled()) {
+            state.frm.setStatus(state.CargarTexto(run.anyWentOut() ? texts::id::kUndoCancelledPartly
+                                                                   : texts::id::kNothingPutBackCancelled));
+            outcome = ops::End::Cancelled;
         }
     }
-    if (recorded && !sent.empty()) {
-        // One line per field put back, with the bytes this undo changed, so
-        // that it can be undone in turn.
-        std::vector<Line> lines;
-        const std::string now = files::isoLocalTime(std::time(nullptr));
-        const int write = record.nextWrite();
-        for (const auto& field : plan.fields) {
-            Line line{now, unitNow, field.field, field.wrote, field.back, {}, {}, write, plan.write};
-            bool allSent = true, anyWrong = false;
-            for (const auto& cell : field.cells) {
-                const bool planned =
-                    std::any_of(cells.begin(), cells.end(), [&](const UndoCell& c) { return c.key() == cell.key(); });
-                if (!planned) continue;
-                const bool wasSent = has(sent, cell);
-                allSent = allSent && wasSent;
-                anyWrong = anyWrong || has(wrong, cell);
-                if (wasSent) line.cells.push_back({cell.address, *cell.held, cell.before, cell.table});
-            }
-            if (line.cells.empty()) continue;
-            line.outcome = !allSent || anyWrong ? files::kOutcomeFailed
-                           : verify             ? files::kOutcomeVerified
-                                                : files::kOutcomeNotVerified;
-            lines.push_back(std::move(line));
-        }
-        try {
-            record.append(lines);
-        } catch (const files::FileError& e) {
-            error(state, e.describe(state.texts));
-        }
-    }
-    // The form no longer shows what this unit holds: a write from it would
-    // send the undone values again. It asks for a read first.
-    if (!sent.empty() && state.boundUnit && state.boundUnit->identifier && number(unitNow) &&
-        *state.boundUnit->identifier == *number(unitNow)) {
-        state.boundUnit.reset();
-        refreshMarks(state);
-    }
-    // The same for the table a table write is planned against.
-    if (!sent.empty() && state.flashOfUnit && number(unitNow) && state.flashOfUnit->identifier == *number(unitNow))
-        state.flashOfUnit.reset();
+    if (outcome == ops::End::Done) outcome = reportUndo(state, view);
+    if (recorded && run.anyWentOut()) recordUndo(state, record, plan, unitNow, run);
+    if (run.anyWentOut()) forgetUnit(state, unitNow);
     return outcome;
 }
 

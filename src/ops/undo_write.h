@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ops/cell_write.h"
 #include "ops/outcome.h"
 
 namespace zrk::state {
@@ -54,9 +55,10 @@ struct UndoPlan {
     bool cellsRead = false;  // `held` is filled in
 
     bool changedSince() const;
-    // Cells the undo sends: those not back already, and with `force` those
-    // changed since too.
-    std::vector<UndoCell> toSend(bool force) const;
+    // The cells the undo sends, from what they hold now back to what they
+    // held before the write, in sending order: those not back already, and
+    // with `force` those changed since too.
+    std::vector<CellChange> toSend(bool force) const;
     // The identifier number the unit carries now: the logged one, or the
     // one the undone write gave it when it changed cells 254 and 255.
     std::optional<int> identifierNow() const;

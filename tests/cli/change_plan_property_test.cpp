@@ -21,6 +21,7 @@
 #include "ops/change_plan.h"
 #include "ops/open_and_save.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "ops/undo_write.h"
 #include "params/image_table.h"
 #include "params/numbers.h"

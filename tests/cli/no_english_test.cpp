@@ -20,6 +20,7 @@
 #include "files/table_file.h"
 #include "ops/device_operation.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "ops/remote_commands.h"
 #include "ops/status_interrogation.h"
 #include "ops/table_write.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "ops/shell.h"
 #include "ops/status_interrogation.h"
 #include "started_program.h"

@@ -12,6 +12,7 @@
 #include "ops/change_plan.h"
 #include "ops/open_and_save.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "unit_rig.h"
 
 namespace zrk::test {

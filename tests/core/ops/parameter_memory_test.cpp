@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model_probe.h"
+#include "ops/parameter_write.h"
 #include "scripted_port.h"
 #include "sim/scenario.h"
 #include "sim/simulated_port.h"

@@ -10,6 +10,7 @@
 #include "model_probe.h"
 #include "ops/open_and_save.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "params/image_layout.h"
 #include "params/numbers.h"
 #include "regions.h"

@@ -12,6 +12,7 @@
 #include "files/write_record.h"
 #include "ops/change_plan.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "unit_rig.h"
 
 namespace zrk::test {

@@ -12,6 +12,7 @@
 #include "form/field_table.h"
 #include "ops/change_plan.h"
 #include "ops/parameter_memory.h"
+#include "ops/parameter_write.h"
 #include "ops/segment_transfer.h"
 #include "report/report_html.h"
 #include "report/report_writing.h"
