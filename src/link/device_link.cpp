@@ -352,7 +352,7 @@ DeviceLink::Outcome DeviceLink::awaitReply(RespuestaComando& result, const Frame
                 adopted = ownWay(frame, attempt, broken, reply, judgement.breaks);
             const bool taken = judgement.taken() || adopted;
             FamilyHabits& habits = habits_.of(familyOf(frame[kCommandAt]));
-            const bool echoes = reply[kData1At] == frame[kCommandAt] && reply[kData2At] == frame[kParameter1At];
+            const bool echoes = repeatsQuestion(frame, head);
             // Said once a family: its replies do not repeat the question.
             const bool tellNoEcho = taken && !adopted && !echoes && !habits.echoLearned() && !habits.toldCannotTell;
             if (tellNoEcho) habits.toldCannotTell = true;

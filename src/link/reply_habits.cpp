@@ -26,6 +26,26 @@ Family familyOf(std::uint8_t command) {
     return Family::Other;
 }
 
+namespace {
+
+// The check rules a check byte follows for the bytes before it.
+unsigned checkRulesOf(std::span<const std::uint8_t> r, std::uint8_t constantCheck) {
+    const auto check = r[kCheckAt];
+    const std::uint8_t withoutData3 = r[kValueHighAt] ^ r[kValueLowAt] ^ r[kData1At] ^ r[kData2At];
+    const auto all = static_cast<std::uint8_t>(withoutData3 ^ r[kData3At]);
+    const auto sum =
+        static_cast<std::uint8_t>(r[kValueHighAt] + r[kValueLowAt] + r[kData1At] + r[kData2At] + r[kData3At]);
+    unsigned rules = 0;
+    if (check == static_cast<std::uint8_t>(255 ^ all)) rules |= check_rule::kFrame;
+    if (check == all) rules |= check_rule::kNoInvert;
+    if (check == static_cast<std::uint8_t>(255 ^ withoutData3)) rules |= check_rule::kSkipData3;
+    if (check == sum) rules |= check_rule::kSum;
+    if (check == constantCheck) rules |= check_rule::kConstant;
+    return rules;
+}
+
+}  // namespace
+
 std::string_view familyName(Family family) {
     switch (family) {
         case Family::MemoryRead:
@@ -46,21 +66,6 @@ std::string_view familyName(Family family) {
             break;
     }
     return "other command";
-}
-
-unsigned checkRulesOf(std::span<const std::uint8_t> r, std::uint8_t constantCheck) {
-    const auto check = r[kCheckAt];
-    const std::uint8_t withoutData3 = r[kValueHighAt] ^ r[kValueLowAt] ^ r[kData1At] ^ r[kData2At];
-    const auto all = static_cast<std::uint8_t>(withoutData3 ^ r[kData3At]);
-    const auto sum =
-        static_cast<std::uint8_t>(r[kValueHighAt] + r[kValueLowAt] + r[kData1At] + r[kData2At] + r[kData3At]);
-    unsigned rules = 0;
-    if (check == static_cast<std::uint8_t>(255 ^ all)) rules |= check_rule::kFrame;
-    if (check == all) rules |= check_rule::kNoInvert;
-    if (check == static_cast<std::uint8_t>(255 ^ withoutData3)) rules |= check_rule::kSkipData3;
-    if (check == sum) rules |= check_rule::kSum;
-    if (check == constantCheck) rules |= check_rule::kConstant;
-    return rules;
 }
 
 void ReplyHabits::forgetAll() {
@@ -85,7 +90,7 @@ ReplyJudgement ReplyHabits::judge(const FrameArray& question, std::span<const st
         judgement.breaks |= reply_break::kHeader;
     if (habits.checkRules != 0 && (checkRulesOf(reply, habits.constantCheck) & habits.checkRules) == 0)
         judgement.breaks |= reply_break::kCheck;
-    const bool echoes = reply[kData1At] == question[kCommandAt] && reply[kData2At] == question[kParameter1At];
+    const bool echoes = repeatsQuestion(question, reply);
     if (echoes) return judgement;
     const std::array<std::uint8_t, 2> named{reply[kData1At], reply[kData2At]};
     const bool askedBefore =
@@ -116,7 +121,7 @@ void ReplyHabits::learn(const FrameArray& question, std::span<const std::uint8_t
         if (narrowed != 0) habits.checkRules = narrowed;
     }
     lastTaken_.assign(reply.begin(), reply.end());
-    const bool echoes = reply[kData1At] == question[kCommandAt] && reply[kData2At] == question[kParameter1At];
+    const bool echoes = repeatsQuestion(question, reply);
     if (!echoes) {
         const std::array<std::uint8_t, 2> other{reply[kData1At], reply[kData2At]};
         if (habits.lastOther && *habits.lastOther != other) {

@@ -144,7 +144,9 @@ private:
     std::vector<std::uint8_t> lastTaken_;                      // the first eight bytes
 };
 
-// The check rules a check byte follows for the bytes before it.
-unsigned checkRulesOf(std::span<const std::uint8_t> reply, std::uint8_t constantCheck);
+// Whether bytes 5 and 6 of a reply repeat the question's command and first parameter.
+inline bool repeatsQuestion(const FrameArray& question, std::span<const std::uint8_t> reply) {
+    return reply[kData1At] == question[kCommandAt] && reply[kData2At] == question[kParameter1At];
+}
 
 }  // namespace zrk::link

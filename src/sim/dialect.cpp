@@ -11,13 +11,6 @@ namespace {
 constexpr std::array<std::string_view, kCommandKinds> kKindNames = {"read",  "write",         "status",      "remote",
                                                                     "ident", "segment-write", "segment-read"};
 
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 [[noreturn]] void refuse(std::string_view item, const std::string& why) {
     throw FaultSpecError("dialect " + std::string(item) + ": " + why);
 }
@@ -140,7 +133,7 @@ std::string Dialect::describe() const {
 void applyDialectSpec(Dialect& dialect, std::string_view text) {
     while (!text.empty()) {
         const auto comma = text.find(',');
-        const std::string_view item = trim(text.substr(0, comma));
+        const std::string_view item = trimBlanks(text.substr(0, comma));
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
         if (item.empty()) continue;
         if (item == "plain") {
@@ -149,12 +142,12 @@ void applyDialectSpec(Dialect& dialect, std::string_view text) {
         }
         const auto equals = item.find('=');
         if (equals == std::string_view::npos) refuse(item, "expected [KIND:]KEY=VALUE");
-        std::string_view key = trim(item.substr(0, equals));
-        const std::string_view value = trim(item.substr(equals + 1));
+        std::string_view key = trimBlanks(item.substr(0, equals));
+        const std::string_view value = trimBlanks(item.substr(equals + 1));
         std::optional<std::size_t> only;
         if (const auto colon = key.find(':'); colon != std::string_view::npos) {
-            const std::string_view kind = trim(key.substr(0, colon));
-            key = trim(key.substr(colon + 1));
+            const std::string_view kind = trimBlanks(key.substr(0, colon));
+            key = trimBlanks(key.substr(colon + 1));
             for (std::size_t k = 0; k < kCommandKinds; ++k)
                 if (kKindNames[k] == kind) only = k;
             if (!only) refuse(item, "the kind is read, write, status, remote, ident, segment-write or segment-read");

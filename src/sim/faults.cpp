@@ -9,13 +9,6 @@ namespace zrk::sim {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 const char* const kSyntax =
     "expected none, no-answer, answer-from=N, short, garbage, extra=N, delay=MS, "
     "drop-every=K, disconnect-after=N, stuck=ADDR, stall=N:MS, garbage-every=K, free-form, silent=K, "
@@ -34,16 +27,16 @@ int parseCount(std::string_view name, std::string_view value, int minimum) {
 // "K" or "K:N": a frame number and, when given, a second number.
 std::pair<int, std::optional<int>> frameAndNumber(std::string_view name, std::string_view value, int minimum) {
     const auto colon = value.find(':');
-    const int frame = parseCount(name, trim(value.substr(0, colon)), 1);
+    const int frame = parseCount(name, trimBlanks(value.substr(0, colon)), 1);
     if (colon == std::string_view::npos) return {frame, std::nullopt};
-    return {frame, parseCount(name, trim(value.substr(colon + 1)), minimum)};
+    return {frame, parseCount(name, trimBlanks(value.substr(colon + 1)), minimum)};
 }
 
 void applyOne(Faults& faults, std::string_view faultText) {
     const auto equals = faultText.find('=');
-    const std::string_view name = trim(faultText.substr(0, equals));
+    const std::string_view name = trimBlanks(faultText.substr(0, equals));
     const bool hasValue = equals != std::string_view::npos;
-    const std::string_view value = hasValue ? trim(faultText.substr(equals + 1)) : std::string_view{};
+    const std::string_view value = hasValue ? trimBlanks(faultText.substr(equals + 1)) : std::string_view{};
 
     const auto requireValue = [&](bool wanted) {
         if (hasValue != wanted) {
@@ -90,8 +83,8 @@ void applyOne(Faults& faults, std::string_view faultText) {
         if (colon == std::string_view::npos)
             throw FaultSpecError("fault stall needs a frame and milliseconds (stall=N:MS), not '" + std::string(value) +
                                  "'");
-        faults.stallFrame = parseCount(name, trim(value.substr(0, colon)), 1);
-        faults.stallSeconds = parseCount(name, trim(value.substr(colon + 1)), 0) / 1000.0;
+        faults.stallFrame = parseCount(name, trimBlanks(value.substr(0, colon)), 1);
+        faults.stallSeconds = parseCount(name, trimBlanks(value.substr(colon + 1)), 0) / 1000.0;
     } else if (name == "garbage-every") {
         requireValue(true);
         faults.garbageEvery = parseCount(name, value, 1);
@@ -133,8 +126,8 @@ void applyOne(Faults& faults, std::string_view faultText) {
         if (colon == std::string_view::npos)
             throw FaultSpecError("fault segment-stuck needs a table and an offset (segment-stuck=T:OFFSET), not '" +
                                  std::string(value) + "'");
-        const int table = parseCount(name, trim(value.substr(0, colon)), 1);
-        const int offset = parseCount(name, trim(value.substr(colon + 1)), 0);
+        const int table = parseCount(name, trimBlanks(value.substr(0, colon)), 1);
+        const int offset = parseCount(name, trimBlanks(value.substr(colon + 1)), 0);
         if (table > 4 || offset > 255)
             throw FaultSpecError("fault segment-stuck: '" + std::string(value) +
                                  "' is no segment cell (table 1 to 4, offset 0 to 255)");
@@ -188,12 +181,12 @@ std::string Faults::describe() const {
 }
 
 void applyFaultSpec(Faults& faults, std::string_view faultText) {
-    if (trim(faultText).empty()) throw FaultSpecError(std::string("empty fault: ") + kSyntax);
+    if (trimBlanks(faultText).empty()) throw FaultSpecError(std::string("empty fault: ") + kSyntax);
     std::size_t start = 0;
     while (true) {
         const auto comma = faultText.find(',', start);
         const auto part =
-            trim(faultText.substr(start, comma == std::string_view::npos ? faultText.npos : comma - start));
+            trimBlanks(faultText.substr(start, comma == std::string_view::npos ? faultText.npos : comma - start));
         if (part.empty()) throw FaultSpecError("empty fault in '" + std::string(faultText) + "'");
         applyOne(faults, part);
         if (comma == std::string_view::npos) break;
@@ -205,6 +198,13 @@ Faults parseFaults(const std::vector<std::string>& faultTexts) {
     Faults faults;
     for (const auto& faultText : faultTexts) applyFaultSpec(faults, faultText);
     return faults;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
 }
 
 }  // namespace zrk::sim

@@ -81,4 +81,7 @@ void applyFaultSpec(Faults& faults, std::string_view faultText);
 
 Faults parseFaults(const std::vector<std::string>& faultTexts);
 
+// The text without the blanks and tabs around it, as the option parsers read items.
+std::string_view trimBlanks(std::string_view text);
+
 }  // namespace zrk::sim
